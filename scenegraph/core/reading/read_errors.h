@@ -14,12 +14,26 @@ enum KsReadFailure {
     kKsReadEmpty,        // opened, but it holds nothing
 };
 
+// Numbers read as another value than their text's.
+enum KsFloatReplacement {
+    kKsFloatOutOfRange = 0,  // beyond the float range: the largest float of its sign
+    kKsFloatNotDecimal,      // "inf" or "nan": 0
+    kKsFloatReplacementKinds
+};
+
+// How many numbers of one kind a file had replaced, and the first one's text.
+struct KsFloatTally {
+    int count = 0;
+    char first[64] = {0};
+};
+
 struct KsReadErrors {
     int skipped = 0;     // statements skipped, mismatched brackets included
     int firstLine = 0;   // line of the first, 0 when none
     int cutLine = 0;     // the rest of the file from this line was not read; 0 none
     KsReadFailure failure = kKsReadOk;  // why the read failed, kKsReadOk when it did not
     int failureLine = 0;  // where reading stopped for a failure, 0 when unknown
+    KsFloatTally floats[kKsFloatReplacementKinds];
 };
 
 // Notes one skipped statement into the file being read; nothing outside a
@@ -31,7 +45,14 @@ void KsNoteReadError(int line);
 // such line. Nothing outside a read.
 void KsNoteReadOutOfMemory(int line);
 
-// Collects into errors while it lives; a file read meanwhile (EXTERNPROTO)
+// Counts a replaced number into the file being read and returns true;
+// outside a read returns false and counts nothing.
+bool KsNoteFloatReplaced(KsFloatReplacement kind, const char* text);
+// The warning for count numbers of one kind, the first of them text.
+void KsPrintFloatReplaced(KsFloatReplacement kind, const char* text, int count);
+
+// Collects into errors while it lives, and at its end says once how many
+// numbers of the file were replaced; a file read meanwhile (EXTERNPROTO)
 // collects into its own record and hands this one back after.
 class KsReadErrorScope {
 public:
