@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/object.h"
@@ -47,12 +48,17 @@ class KsMember : public Field {
  public:
   template <class... Default>
   KsMember(KsNode* owner, const char* name, KsFieldKind kind, const Default&... value) {
+    // A C++ true converts to 1, which a KSBOOL reads as FALSE.
+    static_assert(!(std::is_same_v<Default, bool> || ...),
+                  "member default is a C++ bool: give KS_TRUE or KS_FALSE");
     if constexpr (sizeof...(Default) > 0) Field::Set(value...);
     Register(owner, name, kind);
   }
   // A list default, given as its elements.
   template <class Element>
   KsMember(KsNode* owner, const char* name, KsFieldKind kind, std::initializer_list<Element> list) {
+    static_assert(!std::is_same_v<Element, bool>,
+                  "member default is a C++ bool: give KS_TRUE or KS_FALSE");
     Field::Set(static_cast<int>(list.size()), list.begin());
     Register(owner, name, kind);
   }

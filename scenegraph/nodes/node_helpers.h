@@ -19,3 +19,5 @@ inline int KsSendBool(KsNode* node, const char* name, KSBOOL value) {
   event.Set(value);
   return node->SendEventOut(name, &event);
 }
+// A C++ true would convert to 1, which is FALSE here.
+int KsSendBool(KsNode* node, const char* name, bool value) = delete;

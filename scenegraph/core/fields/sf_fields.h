@@ -121,6 +121,8 @@ class KsSFBool : public KsField {
   int ExecCopyTo(KsField* target) override;
 
   int Set(KSBOOL value);
+  // A C++ true would convert to 1, which is FALSE here.
+  int Set(bool value) = delete;
   KSBOOL Get() const { return value_; }
 
  private:

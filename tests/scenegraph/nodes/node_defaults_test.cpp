@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,194 +22,455 @@ uint32_t Bits(float f) {
   return u;
 }
 
-// One member of one class: kind 'e' exposed, 'f' plain field; the value is
-// read as the field class gives it (floats compared bit for bit).
-struct Row {
-  const char* keyword;
-  const char* member;
-  char kind;
+// One member as the node type's description gives it. Kind: 'e' exposed
+// (takes set_ events, sends its changes), 'f' plain field (no events), 's'
+// plain field that takes set_ events and sends none. The default is written
+// as VRML text; "=name" says the member is the same field as member name.
+struct Member {
+  const char* name;
   const char* fieldClass;
-  std::vector<float> values;
-  const char* text;  // SFString value, or MFString first element
-  int count;         // MF element count
+  char kind;
+  const char* vrml;
 };
 
-const float T = 0.0f, F = 1.0f;  // KSBOOL as stored
+struct NodeType {
+  const char* keyword;
+  std::vector<const char*> eventIns;
+  std::vector<Member> members;
+};
 
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = {
-      {"Group", "children", 'e', "KsMFNode", {}, nullptr, 0},
-      {"Group", "bboxCenter", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Group", "bboxSize", 'f', "KsSFVec3f", {-1, -1, -1}, nullptr, 0},
-      {"Inline", "children", 'e', "KsMFNode", {}, nullptr, 0},
-      {"Inline", "bboxCenter", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Inline", "bboxSize", 'f', "KsSFVec3f", {-1, -1, -1}, nullptr, 0},
-      {"Inline", "url", 'e', "KsMFString", {}, nullptr, 0},
-      {"Transform", "children", 'e', "KsMFNode", {}, nullptr, 0},
-      {"Transform", "bboxCenter", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Transform", "bboxSize", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Transform", "center", 'e', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Transform", "rotation", 'e', "KsSFRotation", {0, 0, 1, 0}, nullptr, 0},
-      {"Transform", "scale", 'e', "KsSFVec3f", {1, 1, 1}, nullptr, 0},
-      {"Transform", "scaleOrientation", 'e', "KsSFRotation", {0, 0, 1, 0}, nullptr, 0},
-      {"Transform", "translation", 'e', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Anchor", "children", 'e', "KsMFNode", {}, nullptr, 0},
-      {"Anchor", "bboxCenter", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Anchor", "bboxSize", 'f', "KsSFVec3f", {-1, -1, -1}, nullptr, 0},
-      {"Anchor", "description", 'e', "KsSFString", {}, "", 0},
-      {"Anchor", "parameter", 'e', "KsMFString", {}, nullptr, 0},
-      {"Anchor", "url", 'e', "KsMFString", {}, nullptr, 0},
-      {"Collision", "children", 'e', "KsMFNode", {}, nullptr, 0},
-      {"Collision", "bboxCenter", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Collision", "bboxSize", 'f', "KsSFVec3f", {-1, -1, -1}, nullptr, 0},
-      {"Collision", "collide", 'e', "KsSFBool", {T}, nullptr, 0},
-      {"Collision", "proxy", 'f', "KsSFNode", {}, nullptr, 0},
-      {"Billboard", "children", 'e', "KsMFNode", {}, nullptr, 0},
-      {"Billboard", "bboxCenter", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Billboard", "bboxSize", 'f', "KsSFVec3f", {-1, -1, -1}, nullptr, 0},
-      {"Billboard", "axisOfRotation", 'e', "KsSFVec3f", {0, 1, 0}, nullptr, 0},
-      {"LOD", "level", 'e', "KsMFNode", {}, nullptr, 0},
-      {"LOD", "center", 'f', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"LOD", "range", 'f', "KsMFFloat", {}, nullptr, 0},
-      {"Switch", "choice", 'e', "KsMFNode", {}, nullptr, 0},
-      {"Switch", "whichChoice", 'e', "KsSFInt", {-1}, nullptr, 0},
-      {"Coordinate", "point", 'e', "KsMFVec3f", {}, nullptr, 0},
-      {"Normal", "vector", 'e', "KsMFVec3f", {}, nullptr, 0},
-      {"Color", "color", 'e', "KsMFColor", {}, nullptr, 0},
-      {"Color", "rgb", 'e', "KsMFColor", {}, nullptr, 0},
-      {"TextureCoordinate", "point", 'e', "KsMFVec2f", {}, nullptr, 0},
-      {"Shape", "appearance", 'e', "KsSFNode", {}, nullptr, 0},
-      {"Shape", "geometry", 'e', "KsSFNode", {}, nullptr, 0},
-      {"Appearance", "material", 'e', "KsSFNode", {}, nullptr, 0},
-      {"Appearance", "texture", 'e', "KsSFNode", {}, nullptr, 0},
-      {"Appearance", "textureTransform", 'e', "KsSFNode", {}, nullptr, 0},
-      {"Material", "ambientIntensity", 'e', "KsSFFloat", {0.2f}, nullptr, 0},
-      {"Material", "diffuseColor", 'e', "KsSFColor", {0.8f, 0.8f, 0.8f}, nullptr, 0},
-      {"Material", "emissiveColor", 'e', "KsSFColor", {0, 0, 0}, nullptr, 0},
-      {"Material", "shininess", 'e', "KsSFFloat", {0.2f}, nullptr, 0},
-      {"Material", "specularColor", 'e', "KsSFColor", {0, 0, 0}, nullptr, 0},
-      {"Material", "transparency", 'e', "KsSFFloat", {0}, nullptr, 0},
-      {"ImageTexture", "url", 'e', "KsMFString", {}, nullptr, 0},
-      {"ImageTexture", "repeatS", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"ImageTexture", "repeatT", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"PixelTexture", "image", 'e', "KsSFImage", {0, 0, 0}, nullptr, 0},
-      {"PixelTexture", "repeatS", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"PixelTexture", "repeatT", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"MovieTexture", "loop", 'e', "KsSFBool", {F}, nullptr, 0},
-      {"MovieTexture", "speed", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"MovieTexture", "startTime", 'e', "KsSFTime", {0}, nullptr, 0},
-      {"MovieTexture", "stopTime", 'e', "KsSFTime", {0}, nullptr, 0},
-      {"MovieTexture", "url", 'e', "KsMFString", {}, nullptr, 0},
-      {"MovieTexture", "repeatS", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"MovieTexture", "repeatT", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"TextureTransform", "center", 'e', "KsSFVec2f", {0, 0}, nullptr, 0},
-      {"TextureTransform", "rotation", 'e', "KsSFFloat", {0}, nullptr, 0},
-      {"TextureTransform", "scale", 'e', "KsSFVec2f", {1, 1}, nullptr, 0},
-      {"TextureTransform", "translation", 'e', "KsSFVec2f", {0, 0}, nullptr, 0},
-      {"FontStyle", "family", 'f', "KsSFString", {}, "SERIF", 0},
-      {"FontStyle", "horizontal", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"FontStyle", "justify", 'f', "KsMFString", {}, "BEGIN", 1},
-      {"FontStyle", "language", 'f', "KsSFString", {}, "", 0},
-      {"FontStyle", "leftToRight", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"FontStyle", "size", 'f', "KsSFFloat", {1}, nullptr, 0},
-      {"FontStyle", "spacing", 'f', "KsSFFloat", {1}, nullptr, 0},
-      {"FontStyle", "style", 'f', "KsSFString", {}, "PLAIN", 0},
-      {"FontStyle", "topToBottom", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"DirectionalLight", "ambientIntensity", 'e', "KsSFFloat", {0}, nullptr, 0},
-      {"DirectionalLight", "color", 'e', "KsSFColor", {1, 1, 1}, nullptr, 0},
-      {"DirectionalLight", "direction", 'e', "KsSFVec3f", {0, 0, -1}, nullptr, 0},
-      {"DirectionalLight", "intensity", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"DirectionalLight", "on", 'e', "KsSFBool", {T}, nullptr, 0},
-      {"PointLight", "ambientIntensity", 'e', "KsSFFloat", {0}, nullptr, 0},
-      {"PointLight", "attenuation", 'e', "KsSFVec3f", {1, 0, 0}, nullptr, 0},
-      {"PointLight", "color", 'e', "KsSFColor", {1, 1, 1}, nullptr, 0},
-      {"PointLight", "intensity", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"PointLight", "location", 'e', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"PointLight", "on", 'e', "KsSFBool", {T}, nullptr, 0},
-      {"PointLight", "radius", 'e', "KsSFFloat", {100}, nullptr, 0},
-      {"SpotLight", "ambientIntensity", 'e', "KsSFFloat", {0}, nullptr, 0},
-      {"SpotLight", "attenuation", 'e', "KsSFVec3f", {1, 0, 0}, nullptr, 0},
-      {"SpotLight", "beamWidth", 'e', "KsSFFloat", {1.570796f}, nullptr, 0},
-      {"SpotLight", "color", 'e', "KsSFColor", {1, 1, 1}, nullptr, 0},
-      {"SpotLight", "cutOffAngle", 'e', "KsSFFloat", {0.785398f}, nullptr, 0},
-      {"SpotLight", "direction", 'e', "KsSFVec3f", {0, 0, -1}, nullptr, 0},
-      {"SpotLight", "intensity", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"SpotLight", "location", 'e', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"SpotLight", "on", 'e', "KsSFBool", {T}, nullptr, 0},
-      {"SpotLight", "radius", 'e', "KsSFFloat", {100}, nullptr, 0},
-      {"Sound", "direction", 'e', "KsSFVec3f", {0, 0, 1}, nullptr, 0},
-      {"Sound", "intensity", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"Sound", "location", 'e', "KsSFVec3f", {0, 0, 0}, nullptr, 0},
-      {"Sound", "maxBack", 'e', "KsSFFloat", {10}, nullptr, 0},
-      {"Sound", "maxFront", 'e', "KsSFFloat", {10}, nullptr, 0},
-      {"Sound", "minBack", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"Sound", "minFront", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"Sound", "priority", 'e', "KsSFFloat", {0}, nullptr, 0},
-      {"Sound", "source", 'e', "KsSFNode", {}, nullptr, 0},
-      {"Sound", "spatialize", 'f', "KsSFBool", {T}, nullptr, 0},
-      {"AudioClip", "description", 'e', "KsSFString", {}, "", 0},
-      {"AudioClip", "loop", 'e', "KsSFBool", {F}, nullptr, 0},
-      {"AudioClip", "pitch", 'e', "KsSFFloat", {1}, nullptr, 0},
-      {"AudioClip", "startTime", 'e', "KsSFTime", {0}, nullptr, 0},
-      {"AudioClip", "stopTime", 'e', "KsSFTime", {0}, nullptr, 0},
-      {"AudioClip", "url", 'e', "KsMFString", {}, nullptr, 0},
-      {"Script", "url", 'e', "KsMFString", {}, nullptr, 0},
-      {"Script", "directOutput", 'f', "KsSFBool", {F}, nullptr, 0},
-      {"Script", "mustEvaluate", 'f', "KsSFBool", {F}, nullptr, 0},
-      {"WorldInfo", "info", 'f', "KsMFString", {}, nullptr, 0},
-      {"WorldInfo", "title", 'f', "KsSFString", {}, "", 0},
+// Registration order throughout. Written from the node types' descriptions,
+// not from the classes; where a class goes its own way on purpose, the row
+// says so.
+const std::vector<NodeType>& NodeTypes() {
+  static const std::vector<Member> group = {
+      {"children", "KsMFNode", 'e', "[]"},
+      {"bboxCenter", "KsSFVec3f", 'f', "0 0 0"},
+      {"bboxSize", "KsSFVec3f", 'f', "-1 -1 -1"},
   };
-  return rows;
+  static const std::vector<const char*> groupEvents = {"addChildren", "removeChildren"};
+  auto groupWith = [](std::vector<Member> own) {
+    std::vector<Member> all = group;
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
+  };
+  auto interpolator = [](const char* keyword, const char* valueClass) {
+    return NodeType{keyword,
+                    {"fraction"},
+                    {{"key", "KsMFFloat", 'e', "[]"},
+                     {"keys", "KsMFFloat", 'e', "=key"},
+                     {"keyValue", valueClass, 'e', "[]"},
+                     {"values", valueClass, 'e', "=keyValue"}}};
+  };
+  static const std::vector<NodeType> types = {
+      // Grouping.
+      {"Group", groupEvents, group},
+      {"Inline", groupEvents, groupWith({{"url", "KsMFString", 'e', "[]"}})},
+      {"Transform",
+       groupEvents,
+       {{"children", "KsMFNode", 'e', "[]"},
+        {"bboxCenter", "KsSFVec3f", 'f', "0 0 0"},
+        {"bboxSize", "KsSFVec3f", 'f', "0 0 0"},
+        {"center", "KsSFVec3f", 'e', "0 0 0"},
+        {"rotation", "KsSFRotation", 'e', "0 0 1 0"},
+        {"scale", "KsSFVec3f", 'e', "1 1 1"},
+        {"scaleOrientation", "KsSFRotation", 'e', "0 0 1 0"},
+        {"translation", "KsSFVec3f", 'e', "0 0 0"}}},
+      {"Anchor", groupEvents,
+       groupWith({{"description", "KsSFString", 'e', "\"\""},
+                  {"parameter", "KsMFString", 'e', "[]"},
+                  {"url", "KsMFString", 'e', "[]"}})},
+      {"Collision", groupEvents,
+       groupWith({{"collide", "KsSFBool", 'e', "TRUE"}, {"proxy", "KsSFNode", 'f', "NULL"}})},
+      {"Billboard", groupEvents, groupWith({{"axisOfRotation", "KsSFVec3f", 'e', "0 1 0"}})},
+      {"LOD",
+       {},
+       {{"level", "KsMFNode", 'e', "[]"},
+        {"center", "KsSFVec3f", 'f', "0 0 0"},
+        {"range", "KsMFFloat", 'f', "[]"}}},
+      {"Switch", {}, {{"choice", "KsMFNode", 'e', "[]"}, {"whichChoice", "KsSFInt", 'e', "-1"}}},
+      // Shape, appearance, lights and other data.
+      {"Shape",
+       {},
+       {{"appearance", "KsSFNode", 'e', "NULL"}, {"geometry", "KsSFNode", 'e', "NULL"}}},
+      {"Appearance",
+       {},
+       {{"material", "KsSFNode", 'e', "NULL"},
+        {"texture", "KsSFNode", 'e', "NULL"},
+        {"textureTransform", "KsSFNode", 'e', "NULL"}}},
+      {"Material",
+       {},
+       {{"ambientIntensity", "KsSFFloat", 'e', "0.2"},
+        {"diffuseColor", "KsSFColor", 'e', "0.8 0.8 0.8"},
+        {"emissiveColor", "KsSFColor", 'e', "0 0 0"},
+        {"shininess", "KsSFFloat", 'e', "0.2"},
+        {"specularColor", "KsSFColor", 'e', "0 0 0"},
+        {"transparency", "KsSFFloat", 'e', "0"}}},
+      {"ImageTexture",
+       {},
+       {{"url", "KsMFString", 'e', "[]"},
+        {"repeatS", "KsSFBool", 'f', "TRUE"},
+        {"repeatT", "KsSFBool", 'f', "TRUE"}}},
+      {"PixelTexture",
+       {},
+       {{"image", "KsSFImage", 'e', "0 0 0"},
+        {"repeatS", "KsSFBool", 'f', "TRUE"},
+        {"repeatT", "KsSFBool", 'f', "TRUE"}}},
+      {"MovieTexture",
+       {},
+       {{"loop", "KsSFBool", 'e', "FALSE"},
+        {"speed", "KsSFFloat", 'e', "1.0"},
+        {"startTime", "KsSFTime", 'e', "0"},
+        {"stopTime", "KsSFTime", 'e', "0"},
+        {"url", "KsMFString", 'e', "[]"},
+        {"repeatS", "KsSFBool", 'f', "TRUE"},
+        {"repeatT", "KsSFBool", 'f', "TRUE"}}},
+      {"TextureTransform",
+       {},
+       {{"center", "KsSFVec2f", 'e', "0 0"},
+        {"rotation", "KsSFFloat", 'e', "0"},
+        {"scale", "KsSFVec2f", 'e', "1 1"},
+        {"translation", "KsSFVec2f", 'e', "0 0"}}},
+      {"FontStyle",
+       {},
+       {{"family", "KsSFString", 'f', "\"SERIF\""},
+        {"horizontal", "KsSFBool", 'f', "TRUE"},
+        {"justify", "KsMFString", 'f', "[ \"BEGIN\" ]"},
+        {"language", "KsSFString", 'f', "\"\""},
+        {"leftToRight", "KsSFBool", 'f', "TRUE"},
+        {"size", "KsSFFloat", 'f', "1.0"},
+        {"spacing", "KsSFFloat", 'f', "1.0"},
+        {"style", "KsSFString", 'f', "\"PLAIN\""},
+        {"topToBottom", "KsSFBool", 'f', "TRUE"}}},
+      {"DirectionalLight",
+       {},
+       {{"ambientIntensity", "KsSFFloat", 'e', "0"},
+        {"color", "KsSFColor", 'e', "1 1 1"},
+        {"direction", "KsSFVec3f", 'e', "0 0 -1"},
+        {"intensity", "KsSFFloat", 'e', "1"},
+        {"on", "KsSFBool", 'e', "TRUE"}}},
+      {"PointLight",
+       {},
+       {{"ambientIntensity", "KsSFFloat", 'e', "0"},
+        {"attenuation", "KsSFVec3f", 'e', "1 0 0"},
+        {"color", "KsSFColor", 'e', "1 1 1"},
+        {"intensity", "KsSFFloat", 'e', "1"},
+        {"location", "KsSFVec3f", 'e', "0 0 0"},
+        {"on", "KsSFBool", 'e', "TRUE"},
+        {"radius", "KsSFFloat", 'e', "100"}}},
+      {"SpotLight",
+       {},
+       {{"ambientIntensity", "KsSFFloat", 'e', "0"},
+        {"attenuation", "KsSFVec3f", 'e', "1 0 0"},
+        {"beamWidth", "KsSFFloat", 'e', "1.570796"},
+        {"color", "KsSFColor", 'e', "1 1 1"},
+        {"cutOffAngle", "KsSFFloat", 'e', "0.785398"},
+        {"direction", "KsSFVec3f", 'e', "0 0 -1"},
+        {"intensity", "KsSFFloat", 'e', "1"},
+        {"location", "KsSFVec3f", 'e', "0 0 0"},
+        {"on", "KsSFBool", 'e', "TRUE"},
+        {"radius", "KsSFFloat", 'e', "100"}}},
+      {"Sound",
+       {},
+       {{"direction", "KsSFVec3f", 'e', "0 0 1"},
+        {"intensity", "KsSFFloat", 'e', "1"},
+        {"location", "KsSFVec3f", 'e', "0 0 0"},
+        {"maxBack", "KsSFFloat", 'e', "10"},
+        {"maxFront", "KsSFFloat", 'e', "10"},
+        {"minBack", "KsSFFloat", 'e', "1"},
+        {"minFront", "KsSFFloat", 'e', "1"},
+        {"priority", "KsSFFloat", 'e', "0"},
+        {"source", "KsSFNode", 'e', "NULL"},
+        {"spatialize", "KsSFBool", 'f', "TRUE"}}},
+      {"AudioClip",
+       {},
+       {{"description", "KsSFString", 'e', "\"\""},
+        {"loop", "KsSFBool", 'e', "FALSE"},
+        {"pitch", "KsSFFloat", 'e', "1.0"},
+        {"startTime", "KsSFTime", 'e', "0"},
+        {"stopTime", "KsSFTime", 'e', "0"},
+        {"url", "KsMFString", 'e', "[]"}}},
+      {"Script",
+       {},
+       {{"url", "KsMFString", 'e', "[]"},
+        {"directOutput", "KsSFBool", 'f', "FALSE"},
+        {"mustEvaluate", "KsSFBool", 'f', "FALSE"}}},
+      {"WorldInfo", {}, {{"info", "KsMFString", 'f', "[]"}, {"title", "KsSFString", 'f', "\"\""}}},
+      // Sensors.
+      {"TouchSensor", {}, {{"enabled", "KsSFBool", 'e', "TRUE"}}},
+      {"TimeSensor",
+       {},
+       {{"cycleInterval", "KsSFTime", 'e', "1.0"},
+        {"enabled", "KsSFBool", 'e', "TRUE"},
+        {"loop", "KsSFBool", 'e', "FALSE"},
+        {"startTime", "KsSFTime", 'e', "0"},
+        {"stopTime", "KsSFTime", 'e', "0"}}},
+      {"PlaneSensor",
+       {},
+       {{"autoOffset", "KsSFBool", 'e', "TRUE"},
+        {"enabled", "KsSFBool", 'e', "TRUE"},
+        {"maxPosition", "KsSFVec2f", 'e', "-1 -1"},
+        {"minPosition", "KsSFVec2f", 'e', "0 0"},
+        {"offset", "KsSFVec3f", 'e', "0 0 0"}}},
+      {"ProximitySensor",
+       {},
+       {{"center", "KsSFVec3f", 'e', "0 0 0"},
+        {"size", "KsSFVec3f", 'e', "0 0 0"},
+        {"enabled", "KsSFBool", 'e', "TRUE"}}},
+      {"VisibilitySensor",
+       {},
+       {{"center", "KsSFVec3f", 'e', "0 0 0"},
+        {"enabled", "KsSFBool", 'e', "TRUE"},
+        {"size", "KsSFVec3f", 'e', "0 0 0"}}},
+      {"CylinderSensor",
+       {},
+       {{"autoOffset", "KsSFBool", 'e', "TRUE"},
+        {"diskAngle", "KsSFFloat", 'e', "0.262"},
+        {"enabled", "KsSFBool", 'e', "TRUE"},
+        {"maxAngle", "KsSFFloat", 'e', "-1"},
+        {"minAngle", "KsSFFloat", 'e', "0"},
+        {"offset", "KsSFFloat", 'e', "0"}}},
+      {"SphereSensor",
+       {},
+       {{"autoOffset", "KsSFBool", 'e', "TRUE"},
+        {"enabled", "KsSFBool", 'e', "TRUE"},
+        {"offset", "KsSFRotation", 'e', "1 0 0 0"}}},
+      // Interpolators.
+      interpolator("ScalarInterpolator", "KsMFFloat"),
+      interpolator("PositionInterpolator", "KsMFVec3f"),
+      interpolator("ColorInterpolator", "KsMFColor"),
+      interpolator("OrientationInterpolator", "KsMFRotation"),
+      interpolator("CoordinateInterpolator", "KsMFVec3f"),
+      interpolator("NormalInterpolator", "KsMFVec3f"),
+      // Primitive solids.
+      {"Sphere", {}, {{"radius", "KsSFFloat", 'f', "1"}}},
+      {"Box", {}, {{"size", "KsSFVec3f", 'f', "2 2 2"}}},
+      {"Cylinder",
+       {},
+       {{"bottom", "KsSFBool", 'f', "TRUE"},
+        {"height", "KsSFFloat", 'f', "2"},
+        {"radius", "KsSFFloat", 'f', "1"},
+        {"side", "KsSFBool", 'f', "TRUE"},
+        {"top", "KsSFBool", 'f', "TRUE"}}},
+      {"Cone",
+       {},
+       {{"bottomRadius", "KsSFFloat", 'f', "1"},
+        {"height", "KsSFFloat", 'f', "2"},
+        {"side", "KsSFBool", 'f', "TRUE"},
+        {"bottom", "KsSFBool", 'f', "TRUE"}}},
+      // Geometric properties.
+      {"Coordinate", {}, {{"point", "KsMFVec3f", 'e', "[]"}}},
+      // Exposed, so that a NormalInterpolator's value can be routed to it.
+      {"Normal", {}, {{"vector", "KsMFVec3f", 'e', "[]"}}},
+      {"Color", {}, {{"color", "KsMFColor", 'e', "[]"}, {"rgb", "KsMFColor", 'e', "=color"}}},
+      {"TextureCoordinate", {}, {{"point", "KsMFVec2f", 'e', "[]"}}},
+      // Bindable.
+      {"Viewpoint",
+       {"bind"},
+       {{"fieldOfView", "KsSFFloat", 'e', "0.785398"},
+        {"jump", "KsSFBool", 'e', "TRUE"},
+        {"orientation", "KsSFRotation", 'e', "0 0 1 0"},
+        {"position", "KsSFVec3f", 'e', "0 0 10"},
+        {"description", "KsSFString", 'f', "\"\""}}},
+      // Nothing reads these; the defaults are VRML 2.0's own.
+      {"NavigationInfo",
+       {"bind"},
+       {{"avatarSize", "KsMFFloat", 'e', "[ 0.25 1.6 0.75 ]"},
+        {"headlight", "KsSFBool", 'e', "TRUE"},
+        {"speed", "KsSFFloat", 'e', "1.0"},
+        {"type", "KsMFString", 'e', "[ \"WALK\" \"ANY\" ]"},
+        {"visibilityLimit", "KsSFFloat", 'e', "0.0"}}},
+      {"Fog",
+       {"bind"},
+       {{"color", "KsSFColor", 'e', "1 1 1"},
+        {"fogType", "KsSFString", 'e', "\"LINEAR\""},
+        {"visibilityRange", "KsSFFloat", 'e', "0"}}},
+      {"Background",
+       {"bind"},
+       {{"groundAngle", "KsMFFloat", 'e', "[]"},
+        {"groundColor", "KsMFColor", 'e', "[]"},
+        {"backUrl", "KsMFString", 'e', "[]"},
+        {"bottomUrl", "KsMFString", 'e', "[]"},
+        {"frontUrl", "KsMFString", 'e', "[]"},
+        {"leftUrl", "KsMFString", 'e', "[]"},
+        {"rightUrl", "KsMFString", 'e', "[]"},
+        {"topUrl", "KsMFString", 'e', "[]"},
+        {"skyAngle", "KsMFFloat", 'e', "[]"},
+        {"skyColor", "KsMFColor", 'e', "[]"}}},
+      // Point, line and face sets. The index lists take set_ events, as
+      // VRML 2.0 files route to them.
+      {"PointSet", {}, {{"color", "KsSFNode", 'e', "NULL"}, {"coord", "KsSFNode", 'e', "NULL"}}},
+      {"IndexedLineSet",
+       {},
+       {{"color", "KsSFNode", 'e', "NULL"},
+        {"coord", "KsSFNode", 'e', "NULL"},
+        {"colorIndex", "KsMFInt", 's', "[]"},
+        {"colorPerVertex", "KsSFBool", 'f', "TRUE"},
+        {"coordIndex", "KsMFInt", 's', "[]"}}},
+      {"IndexedFaceSet",
+       {},
+       {{"color", "KsSFNode", 'e', "NULL"},
+        {"coord", "KsSFNode", 'e', "NULL"},
+        {"normal", "KsSFNode", 'e', "NULL"},
+        {"texCoord", "KsSFNode", 'e', "NULL"},
+        {"ccw", "KsSFBool", 'f', "TRUE"},
+        {"colorIndex", "KsMFInt", 's', "[]"},
+        {"colorPerVertex", "KsSFBool", 'f', "TRUE"},
+        {"convex", "KsSFBool", 'f', "TRUE"},
+        {"coordIndex", "KsMFInt", 's', "[]"},
+        {"creaseAngle", "KsSFFloat", 'f', "0"},
+        {"normalIndex", "KsMFInt", 's', "[]"},
+        {"normalPerVertex", "KsSFBool", 'f', "TRUE"},
+        {"solid", "KsSFBool", 'f', "TRUE"},
+        {"texCoordIndex", "KsMFInt", 's', "[]"}}},
+      // Text, extrusion and elevation grid. The extrusion's lists and the
+      // grid's heights take set_ events, as VRML 2.0 files route to them.
+      {"Text",
+       {},
+       {{"string", "KsMFString", 'e', "[]"},
+        {"fontStyle", "KsSFNode", 'e', "NULL"},
+        {"length", "KsMFFloat", 'e', "[]"},
+        {"maxExtent", "KsSFFloat", 'e', "0"}}},
+      {"Extrusion",
+       {},
+       {{"beginCap", "KsSFBool", 'f', "TRUE"},
+        {"ccw", "KsSFBool", 'f', "TRUE"},
+        {"convex", "KsSFBool", 'f', "TRUE"},
+        {"creaseAngle", "KsSFFloat", 'f', "0"},
+        {"crossSection", "KsMFVec2f", 's', "[ 1 1, 1 -1, -1 -1, -1 1, 1 1 ]"},
+        {"endCap", "KsSFBool", 'f', "TRUE"},
+        {"orientation", "KsMFRotation", 's', "[ 0 1 0 0 ]"},
+        {"scale", "KsMFVec2f", 's', "[ 1 1 ]"},
+        {"solid", "KsSFBool", 'f', "TRUE"},
+        {"spine", "KsMFVec3f", 's', "[ 0 0 0, 0 1 0 ]"}}},
+      {"ElevationGrid",
+       {},
+       {{"color", "KsSFNode", 'e', "NULL"},
+        {"normal", "KsSFNode", 'e', "NULL"},
+        {"texCoord", "KsSFNode", 'e', "NULL"},
+        {"height", "KsMFFloat", 's', "[]"},
+        {"colorPerVertex", "KsSFBool", 'f', "TRUE"},
+        {"creaseAngle", "KsSFFloat", 'f', "0"},
+        {"normalPerVertex", "KsSFBool", 'f', "TRUE"},
+        {"solid", "KsSFBool", 'f', "TRUE"},
+        {"xDimension", "KsSFInt", 'f', "0"},
+        {"xSpacing", "KsSFFloat", 'f', "0"},
+        {"zDimension", "KsSFInt", 'f', "0"},
+        {"zSpacing", "KsSFFloat", 'f', "0"}}},
+  };
+  return types;
 }
 
-std::vector<float> ValuesOf(KsField* field) {
+// Values compare as words: a number as the float it reads as ("%.9g" tells
+// every float apart), a boolean as TRUE or FALSE, a text in quotes, a node
+// as NULL or "node".
+std::string NumberWord(float f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", f);
+  return text;
+}
+
+std::string TextWord(const char* text) {
+  return text ? "\"" + std::string(text) + "\"" : "(no text)";
+}
+
+std::string BoolWord(KSBOOL value) {
+  if (value == KS_TRUE) return "TRUE";
+  if (value == KS_FALSE) return "FALSE";
+  return "(KSBOOL " + std::to_string(value) + ")";
+}
+
+// The words of a default written as VRML text.
+std::vector<std::string> WordsOfText(const char* vrml) {
+  std::vector<std::string> words;
+  for (const char* p = vrml; *p;) {
+    if (std::strchr(" ,[]", *p)) {
+      ++p;
+    } else if (*p == '"') {
+      const char* end = std::strchr(p + 1, '"');
+      words.push_back(std::string(p, end + 1));
+      p = end + 1;
+    } else {
+      size_t n = std::strcspn(p, " ,[]");
+      std::string word(p, n);
+      if (word == "TRUE" || word == "FALSE" || word == "NULL") {
+        words.push_back(word);
+      } else {
+        char* rest = nullptr;
+        float value = std::strtof(word.c_str(), &rest);
+        words.push_back(*rest ? "(not a number: " + word + ")" : NumberWord(value));
+      }
+      p += n;
+    }
+  }
+  return words;
+}
+
+template <class Element, class Each>
+void AddElements(const KsMField<Element>* list, std::vector<std::string>* words, Each each) {
+  for (int i = 0; i < list->GetCount(); ++i) each(list->GetElements()[i], words);
+}
+
+void AddVec2(const KsVec2f& v, std::vector<std::string>* w) {
+  w->insert(w->end(), {NumberWord(v.x), NumberWord(v.y)});
+}
+void AddVec3(const KsVec3f& v, std::vector<std::string>* w) {
+  w->insert(w->end(), {NumberWord(v.x), NumberWord(v.y), NumberWord(v.z)});
+}
+void AddRotation(const KsRotation& r, std::vector<std::string>* w) {
+  AddVec3(r.axis, w);
+  w->push_back(NumberWord(r.angle));
+}
+void AddColor(const KsCol& c, std::vector<std::string>* w) {
+  w->insert(w->end(), {NumberWord(c.r), NumberWord(c.g), NumberWord(c.b)});
+}
+void AddNode(KsNode* node, std::vector<std::string>* w) { w->push_back(node ? "node" : "NULL"); }
+
+// The words of a field's value, read through the field's own class.
+std::vector<std::string> WordsOfField(KsField* field) {
   std::string cls = field->GetClassName();
-  if (cls == "KsSFFloat") return {static_cast<KsSFFloat*>(field)->Get()};
-  if (cls == "KsSFTime") return {static_cast<KsSFTime*>(field)->Get()};
-  if (cls == "KsSFInt") return {static_cast<float>(static_cast<KsSFInt*>(field)->Get())};
-  if (cls == "KsSFBool") return {static_cast<float>(static_cast<KsSFBool*>(field)->Get())};
-  if (cls == "KsSFVec2f") {
-    const KsVec2f& v = static_cast<KsSFVec2f*>(field)->Get();
-    return {v.x, v.y};
-  }
-  if (cls == "KsSFVec3f") {
-    const KsVec3f& v = static_cast<KsSFVec3f*>(field)->Get();
-    return {v.x, v.y, v.z};
-  }
-  if (cls == "KsSFColor") {
-    const KsCol& c = static_cast<KsSFColor*>(field)->Get();
-    return {c.r, c.g, c.b};
-  }
-  if (cls == "KsSFRotation") {
-    const KsRotation& r = static_cast<KsSFRotation*>(field)->Get();
-    return {r.axis.x, r.axis.y, r.axis.z, r.angle};
-  }
+  std::vector<std::string> w;
+  if (cls == "KsSFBool") return {BoolWord(static_cast<KsSFBool*>(field)->Get())};
+  if (cls == "KsSFInt")
+    return {NumberWord(static_cast<float>(static_cast<KsSFInt*>(field)->Get()))};
+  if (cls == "KsSFFloat") return {NumberWord(static_cast<KsSFFloat*>(field)->Get())};
+  if (cls == "KsSFTime") return {NumberWord(static_cast<KsSFTime*>(field)->Get())};
+  if (cls == "KsSFString") return {TextWord(static_cast<KsSFString*>(field)->Get())};
+  if (cls == "KsSFNode") AddNode(static_cast<KsSFNode*>(field)->Get(), &w);
+  if (cls == "KsSFVec2f") AddVec2(static_cast<KsSFVec2f*>(field)->Get(), &w);
+  if (cls == "KsSFVec3f") AddVec3(static_cast<KsSFVec3f*>(field)->Get(), &w);
+  if (cls == "KsSFRotation") AddRotation(static_cast<KsSFRotation*>(field)->Get(), &w);
+  if (cls == "KsSFColor") AddColor(static_cast<KsSFColor*>(field)->Get(), &w);
   if (cls == "KsSFImage") {
-    const KsImage& im = static_cast<KsSFImage*>(field)->Get();
-    return {static_cast<float>(im.GetWidth()), static_cast<float>(im.GetHeight()),
-            static_cast<float>(im.GetUnit())};
+    const KsImage& image = static_cast<KsSFImage*>(field)->Get();
+    for (int v : {image.GetWidth(), image.GetHeight(), image.GetUnit()})
+      w.push_back(NumberWord(static_cast<float>(v)));
   }
-  return {};
+  auto number = [](float v, std::vector<std::string>* out) { out->push_back(NumberWord(v)); };
+  if (cls == "KsMFInt") {
+    AddElements(static_cast<KsMFInt*>(field), &w, [](int v, std::vector<std::string>* out) {
+      out->push_back(NumberWord(static_cast<float>(v)));
+    });
+  }
+  if (cls == "KsMFFloat") AddElements(static_cast<KsMFFloat*>(field), &w, number);
+  if (cls == "KsMFVec2f") AddElements(static_cast<KsMFVec2f*>(field), &w, AddVec2);
+  if (cls == "KsMFVec3f") AddElements(static_cast<KsMFVec3f*>(field), &w, AddVec3);
+  if (cls == "KsMFRotation") AddElements(static_cast<KsMFRotation*>(field), &w, AddRotation);
+  if (cls == "KsMFColor") AddElements(static_cast<KsMFColor*>(field), &w, AddColor);
+  if (cls == "KsMFNode") AddElements(static_cast<KsMFNode*>(field), &w, AddNode);
+  if (cls == "KsMFString") {
+    AddElements(static_cast<KsMFString*>(field), &w,
+                [](const KsString& s, std::vector<std::string>* out) {
+                  out->push_back(TextWord(s.GetText()));
+                });
+  }
+  return w;
 }
 
-int CountOf(KsField* field) {
-  std::string cls = field->GetClassName();
-  if (cls == "KsMFNode") return static_cast<KsMFNode*>(field)->GetCount();
-  if (cls == "KsMFString") return static_cast<KsMFString*>(field)->GetCount();
-  if (cls == "KsMFFloat") return static_cast<KsMFFloat*>(field)->GetCount();
-  if (cls == "KsMFVec3f") return static_cast<KsMFVec3f*>(field)->GetCount();
-  if (cls == "KsMFVec2f") return static_cast<KsMFVec2f*>(field)->GetCount();
-  if (cls == "KsMFColor") return static_cast<KsMFColor*>(field)->GetCount();
-  return -1;
-}
-
-std::string TextOf(KsField* field) {
-  std::string cls = field->GetClassName();
-  const char* t = nullptr;
-  if (cls == "KsSFString") t = static_cast<KsSFString*>(field)->Get();
-  if (cls == "KsMFString" && static_cast<KsMFString*>(field)->GetCount() > 0)
-    t = static_cast<KsMFString*>(field)->GetElements()[0].GetText();
-  return t ? t : "";
+const KsMemberTable* FindMember(const KsNode* node, const char* name) {
+  for (int i = 0; i < node->GetMemberCount(); ++i)
+    if (std::strcmp(node->GetMember(i)->name, name) == 0) return node->GetMember(i);
+  return nullptr;
 }
 
 class NodeDefaultsTest : public testing::Test {
@@ -220,48 +483,47 @@ class NodeDefaultsTest : public testing::Test {
   void TearDown() override { KsResetNodeFactory(); }
 };
 
-TEST_F(NodeDefaultsTest, EveryClassHasItsMembersInOrderWithTheirDefaults) {
-  std::map<std::string, std::vector<const Row*>> byClass;
-  std::vector<std::string> order;
-  for (const Row& r : Rows()) {
-    if (byClass[r.keyword].empty()) order.push_back(r.keyword);
-    byClass[r.keyword].push_back(&r);
+TEST_F(NodeDefaultsTest, TheTableHoldsEveryNodeKeywordOnce) {
+  std::set<std::string> keywords;
+  for (const NodeType& type : NodeTypes()) {
+    EXPECT_TRUE(keywords.insert(type.keyword).second) << type.keyword;
+    EXPECT_GE(KsNodeKeywordIndex(type.keyword), 0) << type.keyword;
   }
-  EXPECT_EQ(order.size(), 27u);
+  EXPECT_EQ(keywords.size(), static_cast<size_t>(KS_NODE_KEYWORD_COUNT));
+  for (int i = 0; i < KS_NODE_KEYWORD_COUNT; ++i) EXPECT_EQ(keywords.count(KsNodeKeyword(i)), 1u);
+}
+
+TEST_F(NodeDefaultsTest, EveryClassHasItsMembersInOrderWithTheirDefaults) {
   KsPartition factory;
-  for (const std::string& keyword : order) {
-    SCOPED_TRACE(keyword);
-    KsNode* node = factory.CreateNode(keyword.c_str());
+  for (const NodeType& type : NodeTypes()) {
+    SCOPED_TRACE(type.keyword);
+    KsNode* node = factory.CreateNode(type.keyword);
     ASSERT_NE(node, nullptr);
     node->Ref();
-    EXPECT_EQ(std::string(node->GetClassName()), "Ks" + keyword);
+    EXPECT_EQ(std::string(node->GetClassName()), std::string("Ks") + type.keyword);
     ASSERT_NE(node->GetClassInfo(), nullptr);
     EXPECT_STREQ(node->GetClassInfo()->name, node->GetClassName());
-    const std::vector<const Row*>& rows = byClass[keyword];
-    ASSERT_EQ(node->GetMemberCount(), static_cast<int>(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const Row& r = *rows[i];
-      SCOPED_TRACE(r.member);
+    ASSERT_EQ(node->GetEventInCount(), static_cast<int>(type.eventIns.size()));
+    for (size_t i = 0; i < type.eventIns.size(); ++i)
+      EXPECT_STREQ(node->GetEventInName(static_cast<int>(i)), type.eventIns[i]);
+    ASSERT_EQ(node->GetMemberCount(), static_cast<int>(type.members.size()));
+    for (size_t i = 0; i < type.members.size(); ++i) {
+      const Member& want = type.members[i];
+      SCOPED_TRACE(want.name);
       const KsMemberTable* m = node->GetMember(static_cast<int>(i));
       ASSERT_NE(m, nullptr);
-      EXPECT_STREQ(m->name, r.member);
+      EXPECT_STREQ(m->name, want.name);
       EXPECT_EQ(m->owner, node);
-      EXPECT_STREQ(m->field->GetClassName(), r.fieldClass);
-      int flag = r.kind == 'e' ? 0 : 1;
-      EXPECT_EQ(m->noEventIn, flag);
-      EXPECT_EQ(m->noEventOut, flag);
-      EXPECT_EQ(m->field->GetNoPropagate(), flag);
-      std::vector<float> got = ValuesOf(m->field);
-      ASSERT_EQ(got.size(), r.values.size());
-      for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(Bits(got[k]), Bits(r.values[k])) << k;
-      if (r.fieldClass[2] == 'M') {
-        EXPECT_EQ(CountOf(m->field), r.count);
-      }
-      if (r.text) {
-        EXPECT_EQ(TextOf(m->field), r.text);
-      }
-      if (std::strcmp(r.fieldClass, "KsSFNode") == 0) {
-        EXPECT_EQ(static_cast<KsSFNode*>(m->field)->Get(), nullptr);
+      EXPECT_STREQ(m->field->GetClassName(), want.fieldClass);
+      EXPECT_EQ(m->noEventIn, want.kind == 'e' || want.kind == 's' ? 0 : 1);
+      EXPECT_EQ(m->noEventOut, want.kind == 'e' ? 0 : 1);
+      EXPECT_EQ(m->field->GetNoPropagate(), want.kind == 'e' ? 0 : 1);
+      if (want.vrml[0] == '=') {
+        const KsMemberTable* first = FindMember(node, want.vrml + 1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(m->field, first->field);
+      } else {
+        EXPECT_EQ(WordsOfField(m->field), WordsOfText(want.vrml)) << want.vrml;
       }
     }
     node->Unref();
