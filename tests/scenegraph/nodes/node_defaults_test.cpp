@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -426,43 +427,59 @@ void AddColor(const KsCol& c, std::vector<std::string>* w) {
 }
 void AddNode(KsNode* node, std::vector<std::string>* w) { w->push_back(node ? "node" : "NULL"); }
 
-// The words of a field's value, read through the field's own class.
+// The words of a field's value, read through the field's own class; a class
+// it cannot read gives a word that matches no default.
 std::vector<std::string> WordsOfField(KsField* field) {
   std::string cls = field->GetClassName();
   std::vector<std::string> w;
-  if (cls == "KsSFBool") return {BoolWord(static_cast<KsSFBool*>(field)->Get())};
-  if (cls == "KsSFInt")
-    return {NumberWord(static_cast<float>(static_cast<KsSFInt*>(field)->Get()))};
-  if (cls == "KsSFFloat") return {NumberWord(static_cast<KsSFFloat*>(field)->Get())};
-  if (cls == "KsSFTime") return {NumberWord(static_cast<KsSFTime*>(field)->Get())};
-  if (cls == "KsSFString") return {TextWord(static_cast<KsSFString*>(field)->Get())};
-  if (cls == "KsSFNode") AddNode(static_cast<KsSFNode*>(field)->Get(), &w);
-  if (cls == "KsSFVec2f") AddVec2(static_cast<KsSFVec2f*>(field)->Get(), &w);
-  if (cls == "KsSFVec3f") AddVec3(static_cast<KsSFVec3f*>(field)->Get(), &w);
-  if (cls == "KsSFRotation") AddRotation(static_cast<KsSFRotation*>(field)->Get(), &w);
-  if (cls == "KsSFColor") AddColor(static_cast<KsSFColor*>(field)->Get(), &w);
-  if (cls == "KsSFImage") {
-    const KsImage& image = static_cast<KsSFImage*>(field)->Get();
-    for (int v : {image.GetWidth(), image.GetHeight(), image.GetUnit()})
-      w.push_back(NumberWord(static_cast<float>(v)));
-  }
   auto number = [](float v, std::vector<std::string>* out) { out->push_back(NumberWord(v)); };
-  if (cls == "KsMFInt") {
-    AddElements(static_cast<KsMFInt*>(field), &w, [](int v, std::vector<std::string>* out) {
-      out->push_back(NumberWord(static_cast<float>(v)));
-    });
-  }
-  if (cls == "KsMFFloat") AddElements(static_cast<KsMFFloat*>(field), &w, number);
-  if (cls == "KsMFVec2f") AddElements(static_cast<KsMFVec2f*>(field), &w, AddVec2);
-  if (cls == "KsMFVec3f") AddElements(static_cast<KsMFVec3f*>(field), &w, AddVec3);
-  if (cls == "KsMFRotation") AddElements(static_cast<KsMFRotation*>(field), &w, AddRotation);
-  if (cls == "KsMFColor") AddElements(static_cast<KsMFColor*>(field), &w, AddColor);
-  if (cls == "KsMFNode") AddElements(static_cast<KsMFNode*>(field), &w, AddNode);
-  if (cls == "KsMFString") {
-    AddElements(static_cast<KsMFString*>(field), &w,
-                [](const KsString& s, std::vector<std::string>* out) {
-                  out->push_back(TextWord(s.GetText()));
-                });
+  auto integer = [](int v, std::vector<std::string>* out) {
+    out->push_back(NumberWord(static_cast<float>(v)));
+  };
+  auto text = [](const KsString& s, std::vector<std::string>* out) {
+    out->push_back(TextWord(s.GetText()));
+  };
+  if (cls == "KsSFBool") {
+    w.push_back(BoolWord(static_cast<KsSFBool*>(field)->Get()));
+  } else if (cls == "KsSFInt") {
+    integer(static_cast<KsSFInt*>(field)->Get(), &w);
+  } else if (cls == "KsSFFloat") {
+    number(static_cast<KsSFFloat*>(field)->Get(), &w);
+  } else if (cls == "KsSFTime") {
+    number(static_cast<KsSFTime*>(field)->Get(), &w);
+  } else if (cls == "KsSFString") {
+    w.push_back(TextWord(static_cast<KsSFString*>(field)->Get()));
+  } else if (cls == "KsSFNode") {
+    AddNode(static_cast<KsSFNode*>(field)->Get(), &w);
+  } else if (cls == "KsSFVec2f") {
+    AddVec2(static_cast<KsSFVec2f*>(field)->Get(), &w);
+  } else if (cls == "KsSFVec3f") {
+    AddVec3(static_cast<KsSFVec3f*>(field)->Get(), &w);
+  } else if (cls == "KsSFRotation") {
+    AddRotation(static_cast<KsSFRotation*>(field)->Get(), &w);
+  } else if (cls == "KsSFColor") {
+    AddColor(static_cast<KsSFColor*>(field)->Get(), &w);
+  } else if (cls == "KsSFImage") {
+    const KsImage& image = static_cast<KsSFImage*>(field)->Get();
+    for (int v : {image.GetWidth(), image.GetHeight(), image.GetUnit()}) integer(v, &w);
+  } else if (cls == "KsMFInt") {
+    AddElements(static_cast<KsMFInt*>(field), &w, integer);
+  } else if (cls == "KsMFFloat") {
+    AddElements(static_cast<KsMFFloat*>(field), &w, number);
+  } else if (cls == "KsMFVec2f") {
+    AddElements(static_cast<KsMFVec2f*>(field), &w, AddVec2);
+  } else if (cls == "KsMFVec3f") {
+    AddElements(static_cast<KsMFVec3f*>(field), &w, AddVec3);
+  } else if (cls == "KsMFRotation") {
+    AddElements(static_cast<KsMFRotation*>(field), &w, AddRotation);
+  } else if (cls == "KsMFColor") {
+    AddElements(static_cast<KsMFColor*>(field), &w, AddColor);
+  } else if (cls == "KsMFNode") {
+    AddElements(static_cast<KsMFNode*>(field), &w, AddNode);
+  } else if (cls == "KsMFString") {
+    AddElements(static_cast<KsMFString*>(field), &w, text);
+  } else {
+    w.push_back("(" + cls + " not read)");
   }
   return w;
 }
@@ -597,7 +614,35 @@ TEST_F(NodeDefaultsTest, DuplicableClasses) {
       {"SpotLight", nullptr},
       {"Script", nullptr},
       {"WorldInfo", nullptr},
+      {"TouchSensor", "KsTouchSensor"},
+      {"TimeSensor", "KsTimeSensor"},
+      {"PlaneSensor", "KsPlaneSensor"},
+      {"ProximitySensor", nullptr},
+      {"VisibilitySensor", nullptr},
+      {"CylinderSensor", nullptr},
+      {"SphereSensor", nullptr},
+      {"ScalarInterpolator", "KsScalarInterpolator"},
+      {"PositionInterpolator", "KsPositionInterpolator"},
+      {"ColorInterpolator", "KsColorInterpolator"},
+      {"OrientationInterpolator", "KsOrientationInterpolator"},
+      {"CoordinateInterpolator", "KsCoordinateInterpolator"},
+      {"NormalInterpolator", "KsNormalInterpolator"},
+      {"Sphere", "KsSphere"},
+      {"Box", "KsBox"},
+      {"Cylinder", "KsCylinder"},
+      {"Cone", "KsCone"},
+      {"Viewpoint", "KsViewpoint"},
+      {"NavigationInfo", "KsNavigationInfo"},
+      {"Fog", "KsFog"},
+      {"Background", "KsBackground"},
+      {"PointSet", "KsPointSet"},
+      {"IndexedLineSet", "KsIndexedLineSet"},
+      {"IndexedFaceSet", "KsIndexedFaceSet"},
+      {"Text", nullptr},
+      {"Extrusion", nullptr},
+      {"ElevationGrid", nullptr},
   };
+  EXPECT_EQ(std::size(cases), static_cast<size_t>(KS_NODE_KEYWORD_COUNT));
   KsPartition factory;
   for (const Case& c : cases) {
     KsNode* node = factory.CreateNode(c.keyword);
