@@ -24,14 +24,14 @@ fi
 tools/build-all.sh native win32 $([ $win = win64 ] && echo win64) bench
 status=0
 echo "== native tests"
-ctest --preset native || status=1
+ctest --preset native --no-tests=error || status=1
 echo "== $win tests (Wine, Xvfb)"
 # Each test runs once: a failure is the verdict. (Where Wine loses a process
 # start, the end-to-end helper starts that program once more and says so.)
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -LE bench || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -LE bench --no-tests=error || status=1
 # The Windows benchmark alone, so its figures are not those of a loaded machine.
 echo "== $win benchmark (Wine)"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -L bench --verbose || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -L bench --no-tests=error --verbose || status=1
 WINEPREFIX="$PWD/build/$win/wineprefix" wineserver -k 2>/dev/null || true
 if [ -n "$emulate" ]; then
   echo "== win32 tests through qemu-user (wine32)"
@@ -49,6 +49,6 @@ if [ -n "$emulate" ]; then
   fi
 fi
 echo "== benchmarks"
-ctest --preset bench || status=1
+ctest --preset bench --no-tests=error || status=1
 echo "== all tests took $(( $(date +%s) - started )) s"
 exit $status
