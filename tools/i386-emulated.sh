@@ -16,7 +16,13 @@ qemu=/usr/bin/qemu-i386-static
 why() { echo "the 32-bit programs cannot run through qemu-user here: $*" >&2; exit 3; }
 root=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
 
+# LV_WINE_PRELOADER: where Wine's i386 preloader is (for the test that
+# hides it).
+preloader=${LV_WINE_PRELOADER:-/usr/lib/wine/wine-preloader}
+
 if [ "$LV_I386_NAMESPACE" != inside ]; then
+  # Without the preloader each Wine process takes a minute or more to start.
+  [ -e "$preloader" ] || why "no $preloader (package wine32-preloader:i386)"
   [ -x "$qemu" ] || why "no $qemu (package qemu-user-static)"
   command -v unshare >/dev/null 2>&1 || why "no unshare (package util-linux)"
   # A PID namespace too: a Wine process that never ends under qemu-user
@@ -36,9 +42,6 @@ if [ "$LV_I386_EMULATED" != 1 ]; then
     why "the i386 handler could not be registered in the namespace"
   /lib/ld-linux.so.2 --version >/dev/null 2>&1 ||
     why "i386 programs do not start through qemu (is libc6:i386 installed?)"
-  # Without the preloader each Wine process takes a minute or more to start.
-  [ -e /usr/lib/wine/wine-preloader ] ||
-    why "no /usr/lib/wine/wine-preloader (package wine32-preloader:i386)"
   for server in /usr/lib/wine/wineserver64 "$root/build/wine64/usr/lib/wine/wineserver64" ""; do
     [ -x "$server" ] && break
   done

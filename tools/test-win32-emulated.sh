@@ -8,53 +8,22 @@
 # the unit tests (the 64-bit one that tools/i386-emulated.sh names): Debian
 # starts a server that ends with its last program, so each program would
 # otherwise begin a new session (wineboot --init, its services) of its own.
-# Usage: test-win32-emulated.sh REFERENCE-SHOTS-DIR OUT-DIR
+# A stage that finds no unit-test program fails: it would test nothing.
+# Usage: test-win32-emulated.sh REFERENCE-SHOTS-DIR OUT-DIR [WIN32-TREE]
 set -u
-cd "$(dirname "$0")/.."
-ref=$1 out=$2
-tree=$PWD/build/win32
+ref=$1 out=$2 tree=${3:-$(dirname "$0")/../build/win32}
 mkdir -p "$out"
 out=$(CDPATH= cd -- "$out" && pwd)
+tree=$(CDPATH= cd -- "$tree" && pwd) || { echo "win32 (qemu) FAILED: no build tree $tree"; exit 1; }
+cd "$(dirname "$0")/.."
+programs=$(find "$tree/tests" -name '*_tests.exe' 2>/dev/null | sort)
+if [ -z "$programs" ]; then
+  echo "win32 (qemu) FAILED: no unit-test program (*_tests.exe) under $tree/tests"
+  exit 1
+fi
 [ "${LV_I386_EMULATED:-}" = 1 ] || echo "NOTE: not inside tools/i386-emulated.sh: the programs run as this kernel runs them"
 status=0
-wine_run=$PWD/tools/wine-run.sh
 now() { date +%s; }
-
-# Under qemu-user, an exception raised while the process has a second
-# thread kills it; GoogleTest raises one (OutputDebugString) for every
-# skip it reports, so a program dies at its first skip. Such a test is
-# left out and the program run again.
-run_unit() {
-  exe=$1 name=$(basename "$1" .exe) left_out=
-  t0=$(now)
-  while :; do
-    filter=
-    [ -n "$left_out" ] && filter="--gtest_filter=-$(echo $left_out | tr ' ' ':')"
-    # shellcheck disable=SC2086
-    (cd "$(dirname "$exe")" && timeout 300 "$wine_run" "$exe" $filter) >"$out/$name.log" 2>&1
-    rc=$?
-    grep -q '^\[  PASSED  \]' "$out/$name.log" && ! grep -q '^\[  FAILED  \]' "$out/$name.log" && [ $rc -eq 0 ] && break
-    # Died right after reporting a skip: that test.
-    last=$(tr -d '\r' <"$out/$name.log" | sed -n 's/^\[ RUN      \] //p' | tail -n 1)
-    [ -n "$last" ] || break
-    tr -d '\r' <"$out/$name.log" | awk -v t="$last" '
-      $0 == "[ RUN      ] " t { on = 1; skipped = 0; next }
-      on && /^\[ *(OK|SKIPPED|FAILED) *\]/ { on = 0 }
-      on && /: Skipped$/ { skipped = 1 }
-      END { exit !(on && skipped) }' || break
-    case " $left_out " in *" $last "*) break ;; esac
-    echo "NOTE: $name: $last reported a skip, which ends the process under qemu-user; run again without it"
-    left_out="$left_out $last"
-  done
-  summary=$(tr -d '\r' <"$out/$name.log" | grep -E '^\[  (PASSED|FAILED) +\]|^\[==========\] .* ran' | tr '\n' ' ')
-  if [ $rc -eq 0 ] && grep -q '^\[  PASSED  \]' "$out/$name.log"; then
-    echo "win32 (qemu) $name: passed in $(( $(now) - t0 )) s: $summary${left_out:+ (left out:$left_out)}"
-  else
-    echo "win32 (qemu) $name: FAILED (exit status $rc) in $(( $(now) - t0 )) s; its log:"
-    tail -n 40 "$out/$name.log"
-    status=1
-  fi
-}
 
 server=${WINESERVER:-wineserver}
 t_all=$(now)
@@ -66,8 +35,8 @@ if ! "$PWD/tools/wine-prefix.sh" "$LV_WINEPREFIX"; then
 fi
 echo "win32 (qemu) Wine prefix made in $(( $(now) - t0 )) s (server $server)"
 WINEPREFIX=$LV_WINEPREFIX "$server" -p </dev/null >/dev/null 2>&1
-for exe in $(find "$tree/tests" -name '*_tests.exe' | sort); do
-  run_unit "$exe"
+for exe in $programs; do
+  sh tools/run-unit-emulated.sh "$exe" "$out" || status=1
 done
 WINEPREFIX=$LV_WINEPREFIX timeout 60 "$server" -k 2>/dev/null
 

@@ -23,7 +23,8 @@
 #   e2e_start_gui TENTHS OUT ERR COMMAND...
 #                                 starts a GUI program in the background
 #                                 ($e2e_pid) and waits for its first window;
-#                                 a start that Wine lost is made once more
+#                                 a start that shows Wine losing it is made
+#                                 once more, any other failed start fails
 #   e2e_pixel FILE X Y            the pixel as #RRGGBB
 #   e2e_rgb FILE X Y              the pixel as "R G B"
 #   e2e_await_exit PID [TENTHS]   waits for a background program; $status
@@ -187,11 +188,32 @@ e2e_rgb() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt: 2>/dev/null |
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' | head -n 1
 }
-# Wine under load now and then loses a process start: the process ends, or
-# runs without ever showing a window. Such a start (no window of the
-# process within TENTHS tenths of a second) is made once more, and said;
-# whatever the program then does is checked as it is. OUT and ERR take its
-# output (the same file for both is one stream).
+# Wine under load now and then loses a process start. What such a start was
+# seen to show, and so the only start that is made once more:
+#   - the process still runs at the end of the wait and has no window (its
+#     server had gone: every process of the prefix then waits for ever);
+#   - the process ended, having printed Wine's own words for a lost server
+#     ($e2e_lost_words).
+# A start that printed Wine's "Unhandled" fault text, or ended in any other
+# way, fails at once with its status and output: they are the program's.
+# OUT and ERR take the output (the same file for both is one stream); a
+# start made once more leaves the first one's as OUT.start1 (ERR.start1),
+# and says so here and in the build tree's e2e-notes.log ($LV_E2E_NOTES),
+# which the test command shows.
+e2e_lost_words='wineserver crashed|but I cannot connect to it|wine client error'
+# e2e_lost_start running|ended FILE...: whether a start without a window
+# that left this output is one that Wine lost.
+e2e_lost_start() {
+  e2e_how=$1; shift
+  grep -q 'Unhandled' "$@" 2>/dev/null && return 1
+  [ "$e2e_how" = running ] && return 0
+  grep -qE "$e2e_lost_words" "$@" 2>/dev/null
+}
+e2e_note() {
+  echo "NOTE: $*"
+  printf '%s %s: %s\n' "$(date -u +%Y-%m-%dT%H:%M:%SZ)" "${e2e_name:-?}" "$*" \
+    >>"${LV_E2E_NOTES:-$(e2e_build_root)/e2e-notes.log}"
+}
 e2e_window_of() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" ]; }
 e2e_gone_or_shown() { ! kill -0 "$1" 2>/dev/null || e2e_window_of "$1"; }
 e2e_start_gui() {
@@ -205,16 +227,21 @@ e2e_start_gui() {
     e2e_wait "$e2e_t" e2e_gone_or_shown "$e2e_pid"
     e2e_window_of "$e2e_pid" && return 0
     if kill -0 "$e2e_pid" 2>/dev/null; then
-      e2e_why="no window within $((e2e_t / 10)) s"
+      e2e_how=running e2e_why="no window within $((e2e_t / 10)) s"
       kill "$e2e_pid" 2>/dev/null; wait "$e2e_pid" 2>/dev/null
     else
-      wait "$e2e_pid"; e2e_why="the process ended (status $?) without a window"
+      wait "$e2e_pid"
+      e2e_how=ended e2e_why="the process ended with status $? without a window"
     fi
-    if [ $e2e_try -ge 2 ]; then
-      fail "$e2e_what: $e2e_why, at the second start too"
+    if [ $e2e_try -ge 2 ] || ! e2e_lost_start $e2e_how "$e2e_o" "$e2e_e"; then
+      fail "$e2e_what: $e2e_why at start $e2e_try; its output (kept in $e2e_o):"
+      tr -d '\r' <"$e2e_o"
+      [ "$e2e_o" = "$e2e_e" ] || tr -d '\r' <"$e2e_e"
       return 1
     fi
-    echo "NOTE: Wine lost a start of $e2e_what ($e2e_why): starting it once more"
+    mv -f "$e2e_o" "$e2e_o.start1"
+    [ "$e2e_o" = "$e2e_e" ] || mv -f "$e2e_e" "$e2e_e.start1"
+    e2e_note "Wine lost a start of $e2e_what ($e2e_why; its output in $e2e_o.start1): starting it once more"
     [ -n "$LV_WINEPREFIX" ] && WINEPREFIX=$LV_WINEPREFIX timeout 30 "${WINESERVER:-wineserver}" -k 2>/dev/null
     e2e_try=2
   done

@@ -204,15 +204,16 @@ echo "idle off: idle $idle0 -> $idle1, cpu $cpu0 -> $cpu1 ms"
 [ "$idle1" -eq "$idle0" ] || fail "the idle callback still runs after the reset"
 [ $((cpu1 - cpu0)) -lt 800 ] || fail "the loop spins after the idle reset"
 
-# Paint: the callback runs for an invalid window, which is then valid.
-# Under load an invalidation sent from another process has been seen to
-# bring no paint: invalidate again (at most five times) until one is counted.
+# Paint: the callback runs for an invalid window, which is then valid. One
+# invalidation; its paint may come late on a loaded machine, so the reports
+# are read for up to 20 s, and no paint by then is the verdict.
 command PaintOn
-for try in 1 2 3 4 5; do
-  drive redraw
-  sleep 1
+drive redraw || fail "the window was not invalidated"
+i=0
+while :; do
   set -- $(report); paint0=$2 cpu0=$3
-  [ "$paint0" -ge 1 ] && break
+  [ "$paint0" -ge 1 ] || [ $i -ge 20 ] && break
+  i=$((i + 1)); sleep 1
 done
 sleep 2
 set -- $(report); paint1=$2 cpu1=$3
