@@ -562,7 +562,6 @@ TEST_F(KwFilesTest, AFolderTheInstallDidNotMakeStays) {
 
 TEST_F(KwFilesTest, KnownFoldersAreJudgedWhereTheyFinallyLead) {
   KwInstallPathHooks();
-  std::vector<KwProtectedFolder> folders = KwSystemFolders();
   char windows[MAX_PATH], path[MAX_PATH];
   GetWindowsDirectoryA(windows, sizeof windows);
   std::vector<std::string> refused = {std::string(windows) + "\\Fonts\\",
@@ -586,6 +585,12 @@ TEST_F(KwFilesTest, KnownFoldersAreJudgedWhereTheyFinallyLead) {
   ASSERT_FALSE(mapped.drive().empty());
   refused.push_back(mapped.drive() + "\\system32\\");
   refused.push_back(mapped.drive() + "\\Viewer\\");
+  // Wine learns of a new drive at its next look at the drive list, up to a
+  // second later, and from then on names the Windows folder by it. The
+  // system's folders are listed once it has, as the installer lists them
+  // when it judges a location, so both are named from the same drive list.
+  for (int i = 0; i < 300 && KwFinalPath(windows).rfind(mapped.drive(), 0) != 0; ++i) Sleep(10);
+  std::vector<KwProtectedFolder> folders = KwSystemFolders();
   for (const std::string& location : refused) {
     EXPECT_EQ(KwJudgeLocation(location.c_str(), folders, nullptr), KwLocationCheck::kProtected)
         << location;
