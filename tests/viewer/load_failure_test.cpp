@@ -10,6 +10,7 @@
 #include "scenegraph/core/reading/local_heap.h"
 #include "viewer/failure_reports.h"
 #include "viewer/header_check.h"
+#include "tests/bench/route_lattice.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -234,9 +235,9 @@ TEST_F(ViewerTest, MemoryRunningOutWhilePreparingASceneDropsItAndTheViewerGoesOn
   for (int i = 0; i < 20000; ++i) many += "Viewpoint { description \"v\" }\n";
   many += "] }\n";
   const std::string path = WriteTextFile("many_viewpoints.wrl", many);
+  testing::internal::CaptureStderr();
   g_largeBlocksToFail = 1;
   KsSetHeapVeto(FailALargeThrowingBlock);
-  testing::internal::CaptureStderr();
   const int loaded = viewer->LoadFile(path.c_str());
   const std::string err = testing::internal::GetCapturedStderr();
   KsSetHeapVeto(nullptr);
@@ -253,6 +254,43 @@ TEST_F(ViewerTest, MemoryRunningOutWhilePreparingASceneDropsItAndTheViewerGoesOn
   PwSetTextOutput(nullptr);
   EXPECT_EQ(Written(), "NO FILE IS OPENED.");
   EXPECT_EQ(viewer->LoadFile(path.c_str()), 1);
+  EXPECT_NE(viewer->GetScene(), nullptr);
+}
+
+int g_throwingToFail = 0;
+// Fails the next allocation that would throw, whatever its size.
+bool FailAThrowingAllocation(std::size_t, bool throwing) {
+  if (!throwing || g_throwingToFail == 0) return false;
+  --g_throwingToFail;
+  return true;
+}
+
+// Memory running out in a frame (an interpolator's blend, a delivery) does
+// not end the program either: the scene is dropped and the window shows no
+// file, with no box (no open is under way), and a file opens afterwards.
+TEST_F(ViewerTest, MemoryRunningOutInAFrameDropsTheSceneAndTheViewerGoesOn) {
+  const int alive = KsNode::GetConstructedCount() - KsNode::GetDestroyedCount();
+  ASSERT_EQ(Load("lattice.wrl", lvbench::RouteLattice(10, 3)), 1);
+  viewer->Tick(0.1);
+  testing::internal::CaptureStderr();
+  g_throwingToFail = 1;
+  KsSetHeapVeto(FailAThrowingAllocation);
+  viewer->Tick(0.1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  KsSetHeapVeto(nullptr);
+  EXPECT_EQ(g_throwingToFail, 0);
+  EXPECT_EQ(err, "Viewer\n  Out of memory: the scene is closed.\n");
+  EXPECT_EQ(viewer->GetScene(), nullptr);
+  // The examiner's viewpoint may have been made by the load.
+  EXPECT_LE(KsNode::GetConstructedCount() - KsNode::GetDestroyedCount(), alive + 1);
+  Written().clear();
+  PwSetTextOutput(RecordText);
+  viewer->Render();
+  PwSetTextOutput(nullptr);
+  EXPECT_EQ(Written(), "NO FILE IS OPENED.");
+  ASSERT_EQ(Load("kept.wrl", kBox), 1);
+  viewer->Tick(0.1);
+  viewer->Render();
   EXPECT_NE(viewer->GetScene(), nullptr);
 }
 

@@ -204,8 +204,8 @@ KsNode* KsPartition::RealizeExternProto(KsWordNode* cursor) {
     Report("Specified PROTO not found.", line);
     return nullptr;
   }
-  // Copies are charged like instances: the file's allowance once spent,
-  // the statement is skipped, the one message having been given.
+  // The copy is charged to the read as it is made; a read refused as too
+  // large stops here, its one message given.
   if (!KsReadAllows()) return nullptr;
   KsPartition* copy = found->Duplicate();
   if (KsReadSpent()) {

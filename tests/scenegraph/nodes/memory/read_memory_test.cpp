@@ -222,14 +222,17 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
   struct Case {
     const char* name;
     std::string text;
+    size_t most;  // peak allowed
   } cases[] = {
-      {"IS x1,000, 4 levels 10 wide", lvbench::IsBindingsWorld(1000)},
-      {"1,000 interface fields", lvbench::InterfaceFieldsWorld(1000)},
-      {"1,000 eventIns", lvbench::EventInsWorld(1000)},
-      {"1,000 routes in the body", lvbench::BodyRoutesWorld(1000)},
-      {"100,000 empty strings x1,000", lvbench::EmptyStringsWorld(100000, 1000)},
-      {"lattice in 1,000 instances", lvbench::LatticeInstancesWorld(18, 50, 1000)},
-      {"lattice nested 10x10x10 by IS", lvbench::NestedLatticeWorld(6, 5, 4, 10)},
+      {"IS x1,000, 4 levels 10 wide", lvbench::IsBindingsWorld(1000), 400 * kMB},
+      {"1,000 interface fields", lvbench::InterfaceFieldsWorld(1000), 400 * kMB},
+      {"1,000 eventIns", lvbench::EventInsWorld(1000), 400 * kMB},
+      {"1,000 routes in the body", lvbench::BodyRoutesWorld(1000), 400 * kMB},
+      {"100,000 empty strings x1,000", lvbench::EmptyStringsWorld(100000, 1000), 400 * kMB},
+      // Each instance's lattice lets go of some 100,000 references that no
+      // label can name again: they go at once, not at the end of the read.
+      {"lattice in 1,000 instances", lvbench::LatticeInstancesWorld(18, 50, 1000), 64 * kMB},
+      {"lattice nested 10x10x10 by IS", lvbench::NestedLatticeWorld(6, 5, 4, 10), 64 * kMB},
   };
   for (const Case& c : cases) {
     const std::string path = Path("hostile.wrl");
@@ -259,7 +262,7 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
     std::printf("%-32s %7zu bytes: %s, peak %zu MB, %lld steps of %lld\n", c.name, c.text.size(),
                 result == 0 ? "read" : "refused", peak / kMB, (long long)KsReadSteps(),
                 (long long)KsReadStepLimit());
-    EXPECT_LT(peak, 400 * kMB) << c.name;
+    EXPECT_LT(peak, c.most) << c.name;
     EXPECT_EQ(KsNode::GetConstructedCount(), KsNode::GetDestroyedCount()) << c.name;
     std::remove(path.c_str());
   }
