@@ -1,6 +1,7 @@
 #include "viewer/viewer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -20,6 +21,7 @@
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/events/scene_clock.h"
 #include "scenegraph/core/fields/sf_fields.h"
+#include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
@@ -43,6 +45,21 @@ void ViewerStartGraphics(unsigned char* mainPool, std::size_t mainBytes, unsigne
   PwZInit();
   PwSetLighting(1);
 }
+
+namespace {
+// Runs work on the scene. Memory running out there (a 32-bit process meets
+// it long before the machine does) ends the work instead of the program:
+// false, and the caller drops the scene.
+template <class Work>
+bool Survives(Work work) {
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+}  // namespace
 
 namespace {
 
@@ -167,6 +184,17 @@ int Viewer::LoadFile(const char* path) {
   }
   CloseFile();
   scene_ = loaded;
+  // Preparing the scene takes memory too: running out there drops it, and
+  // the window shows no file.
+  if (!Survives([this] { PrepareScene(); })) {
+    DropSceneForMemory();
+    loadFailure_.failure = kKsReadTooLarge;
+    return 0;
+  }
+  return 1;
+}
+
+void Viewer::PrepareScene() {
   ViewerOverflowNewFile();
   // One walk, whatever the number of viewpoints, entering PROTO instances
   // (viewpoint paths, first bindables); a scene that holds instances needs
@@ -206,7 +234,20 @@ int Viewer::LoadFile(const char* path) {
   TakeSnapshots(opening.viewpoints);
 
   TellVisible(opening.sensors, KsClock::GetTime());
-  return 1;
+}
+
+void Viewer::DropSceneForMemory() {
+  // What the abandoned work left under way goes back to rest first, so
+  // that the scene is freed whole.
+  KsNode::SettleAbandonedWork();
+  KsRouter::ResetGlobals();
+  KsResetProtoGlobals();
+  CloseFile();
+  snapshots_.clear();
+  viewpointCount_ = 0;
+  viewpointIndex_ = 0;
+  dragState_ = kViewerDragNone;
+  std::fprintf(stderr, "Viewer\n  Out of memory: the scene is closed.\n");
 }
 
 void Viewer::TakeSnapshots(const std::vector<KsNode*>& viewpoints) {
@@ -304,13 +345,15 @@ int Viewer::TakeFailedExport(char path[kViewerPathSize], int* undrawn, int* widt
 }
 
 void Viewer::Render() {
-  if (!scene_) {
-    PwClearScreen();
-    PwColor white = {255, 255, 255};
-    PwDrawText2(PwPoint2{32, 32}, kViewerNoFileText, white);
-    PwPresent();
-    return;
-  }
+  if (scene_ && Survives([this] { RenderScene(); })) return;
+  if (scene_) DropSceneForMemory();
+  PwClearScreen();
+  PwColor white = {255, 255, 255};
+  PwDrawText2(PwPoint2{32, 32}, kViewerNoFileText, white);
+  PwPresent();
+}
+
+void Viewer::RenderScene() {
   PwProjection projection;
   PwDefaultProjection(&projection);
   projection.near = 0.01f;
@@ -346,7 +389,7 @@ void Viewer::Render() {
 void Viewer::Tick(double elapsed) {
   if (!scene_) return;
   KsClock::Advance(ViewerClockStep(elapsed));
-  scene_->SetTime();
+  if (!Survives([this] { scene_->SetTime(); })) DropSceneForMemory();
 }
 
 void Viewer::LeftButton(int pressed, int x, int y) {
@@ -354,12 +397,16 @@ void Viewer::LeftButton(int pressed, int x, int y) {
   lastY_ = y;
   if (pressed) {
     if (scene_) {
-      scene_->Touch(x, y, 0, -1.0f);
-      scene_->Drag(x, y, 0, -1.0f);
-      if (dragState_ == kViewerDragNone) dragState_ = kViewerDragSensor;
+      if (!Survives([&] {
+            scene_->Touch(x, y, 0, -1.0f);
+            scene_->Drag(x, y, 0, -1.0f);
+          }))
+        DropSceneForMemory();
+      else if (dragState_ == kViewerDragNone)
+        dragState_ = kViewerDragSensor;
     }
   } else if (scene_ && dragState_ == kViewerDragSensor) {
-    scene_->Drag(x, y, 1, -1.0f);
+    if (!Survives([&] { scene_->Drag(x, y, 1, -1.0f); })) DropSceneForMemory();
     dragState_ = kViewerDragNone;
   }
   Render();
@@ -378,7 +425,7 @@ void Viewer::RightButton(int pressed, int x, int y) {
 
 void Viewer::MouseMove(int x, int y) {
   if (dragState_ == kViewerDragSensor) {
-    if (scene_) scene_->Drag(x, y, 0, -1.0f);
+    if (scene_ && !Survives([&] { scene_->Drag(x, y, 0, -1.0f); })) DropSceneForMemory();
   } else if (dragState_ == kViewerDragOrbit) {
     Rotate(x - lastX_, y - lastY_);
   }

@@ -122,6 +122,12 @@ class Viewer {
   void EndExport();
   void NoteFailedExport();
   void TakeSnapshots(const std::vector<KsNode*>& viewpoints);
+  // LoadFile's work on a scene just read, and the frame's on a scene.
+  void PrepareScene();
+  void RenderScene();
+  // Memory ran out while the scene worked: it is closed, and the window
+  // shows no file (a box says so only where an open shows one).
+  void DropSceneForMemory();
 
   KsPartition* scene_ = nullptr;
   KsVec3f boxMin_, boxMax_, centre_;

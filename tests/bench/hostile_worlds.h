@@ -50,6 +50,119 @@ inline std::string UseGraph(int levels) {
   return t;
 }
 
+// PROTO L0 [ field SFBool b TRUE ... ] { PROTO L1 ... { ... } <what> L1 { } x width }
+// nested `levels` deep, L0 used once: what each level's body or interface
+// holds (`body`, `iface`) multiplies by width^level. The classes of small
+// files whose copies make tables, not nodes: IS bindings, interface
+// fields, eventIns, routes.
+inline std::string NestedCopyWorld(int levels, int width, const std::string& iface,
+                                   const std::string& body) {
+  std::string t = "#VRML V2.0 utf8\n";
+  for (int i = 0; i < levels; ++i)
+    t += "PROTO L" + std::to_string(i) + " [ field SFBool b TRUE\n" + iface + "] {\n";
+  for (int i = levels - 1; i >= 0; --i) {
+    t += body;
+    if (i + 1 < levels)
+      for (int k = 0; k < width; ++k) t += "L" + std::to_string(i + 1) + " { } ";
+    t += "}\n";
+  }
+  return t + "L0 { }\n";
+}
+
+// `count` lines made by line(i).
+template <class Line>
+std::string Lines(int count, Line line) {
+  std::string t;
+  for (int i = 0; i < count; ++i) t += line(i);
+  return t;
+}
+
+// One SFBool handed by IS `count` times in each body.
+inline std::string IsBindingsWorld(int count) {
+  return NestedCopyWorld(
+      4, 10, "", "Collision { " + Lines(count, [](int) { return "collide IS b\n"; }) + "}\n");
+}
+
+// `count` interface fields at each level.
+inline std::string InterfaceFieldsWorld(int count) {
+  return NestedCopyWorld(
+      4, 10, Lines(count, [](int i) { return "field SFBool f" + std::to_string(i) + " TRUE\n"; }),
+      "Group { }\n");
+}
+
+// `count` eventIns at each level.
+inline std::string EventInsWorld(int count) {
+  return NestedCopyWorld(
+      4, 10, Lines(count, [](int i) { return "eventIn SFBool e" + std::to_string(i) + "\n"; }),
+      "Group { }\n");
+}
+
+// `count` routes in each body.
+inline std::string BodyRoutesWorld(int count) {
+  return NestedCopyWorld(4, 10, "",
+                         "DEF T TimeSensor { } DEF U TimeSensor { }\n" +
+                             Lines(count, [](int) { return "ROUTE T.enabled TO U.enabled\n"; }));
+}
+
+// A default of `strings` empty strings handed by IS to a Text, `instances`
+// times.
+inline std::string EmptyStringsWorld(int strings, int instances) {
+  std::string t = "#VRML V2.0 utf8\nPROTO P [ field MFString s [";
+  for (int i = 0; i < strings; ++i) t += " \"\"";
+  t += " ] ] { Shape { geometry Text { string IS s } } }\n";
+  for (int i = 0; i < instances; ++i) t += "P { }\n";
+  return t;
+}
+
+// The cycle check's lattice (ChildrenRouteLattice's groups, from bounded
+// worlds) with an empty top, nested `levels` deep `width` wide, each level
+// handing its kids on by IS: every instance sets its lattice off as it is
+// built.
+inline std::string NestedLatticeWorld(int groups, int leaves, int levels, int width) {
+  std::string t = "#VRML V2.0 utf8\n";
+  for (int l = 0; l < levels; ++l) {
+    t += "PROTO L" + std::to_string(l) + " [ exposedField MFNode kids [ ] ] {\n";
+    for (int g = 0; g < groups; ++g) {
+      t += "DEF G" + std::to_string(g) + " Group { children [";
+      if (g == 0) {
+        t += " ] children IS kids }\n";
+        continue;
+      }
+      for (int i = 0; i < leaves; ++i) t += " Shape { geometry Box { } }";
+      t += " ] }\n";
+    }
+    for (int i = 0; i < groups; ++i)
+      for (int j = i + 1; j < groups; ++j)
+        t += "ROUTE G" + std::to_string(i) + ".children_changed TO G" + std::to_string(j) +
+             ".set_children\n";
+  }
+  for (int l = levels - 1; l >= 0; --l) {
+    if (l + 1 < levels)
+      for (int k = 0; k < width; ++k) t += "L" + std::to_string(l + 1) + " { kids IS kids }\n";
+    t += "}\n";
+  }
+  return t + "L0 { }\n";
+}
+
+// The lattice in `instances` instances at the top, each with an empty top.
+inline std::string LatticeInstancesWorld(int groups, int leaves, int instances) {
+  std::string t = NestedLatticeWorld(groups, leaves, 1, 0);
+  t.resize(t.size() - std::string("L0 { }\n").size());
+  for (int i = 0; i < instances; ++i) t += "L0 { }\n";
+  return t;
+}
+
+// A PROTO whose body holds `points` points, used `instances` times: a file
+// of about 100 KB that really holds some 200 MB once read.
+inline std::string ExpandingWorld(int points, int instances) {
+  std::string t = "#VRML V2.0 utf8\nPROTO P [ ] { Coordinate { point [\n";
+  for (int i = 0; i < points; ++i)
+    t += std::to_string(i % 10) + " " + std::to_string(i % 7) + " 1,\n";
+  t += "] } }\n";
+  for (int i = 0; i < instances; ++i) t += "P { }\n";
+  return t;
+}
+
 }  // namespace lvbench
 
 #endif

@@ -17,7 +17,7 @@
 #include "hostile_worlds.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/reading/word_reader.h"
 #include "scenegraph/core/reading/vrml_pass1.h"
 #include "scenegraph/nodes/node_library.h"
@@ -64,7 +64,8 @@ int Run(const char* name, const std::string& text, std::vector<unsigned char>* p
     scene->RealizeTree(pass.GetRoot());
   }
   const double read = Since(start);
-  const int refused = KsProtoBudgetRefused();
+  const bool refused = KsReadWasRefused();
+  const long long steps = KsReadSteps();
   const auto scanned = Clock::now();
   LoadScans(scene);
   const double scans = Since(scanned);
@@ -85,9 +86,9 @@ int Run(const char* name, const std::string& text, std::vector<unsigned char>* p
   PwFreeSurface();
   std::printf(
       "%-10s %5zu bytes  read %7.1f ms  scans %7.1f ms  frame %7.1f ms  total %7.1f ms"
-      "  peak %6.1f MB  %d nodes, %d refused, %d shapes drawn\n",
+      "  peak %6.1f MB  %d nodes, %lld steps, %s, %d shapes drawn\n",
       name, text.size(), read * 1e3, scans * 1e3, frame * 1e3, Since(start) * 1e3, peakMb, nodes,
-      refused, shapes);
+      steps, refused ? "refused" : "read", shapes);
   std::fflush(stdout);
   return 0;
 }
@@ -107,6 +108,21 @@ int main(int argc, char** argv) {
   if (wanted("protos")) failed |= Run("protos", lvbench::NestedProtoWorld(5, 10, 40), &pool);
   if (wanted("is-nest")) failed |= Run("is-nest", lvbench::ProtoIsNest(30), &pool);
   if (wanted("use-graph")) failed |= Run("use-graph", lvbench::UseGraph(30), &pool);
+  // Copies that make tables, values and work rather than nodes.
+  if (wanted("is-1000")) failed |= Run("is-1000", lvbench::IsBindingsWorld(1000), &pool);
+  if (wanted("fields")) failed |= Run("fields", lvbench::InterfaceFieldsWorld(1000), &pool);
+  if (wanted("eventins")) failed |= Run("eventins", lvbench::EventInsWorld(1000), &pool);
+  if (wanted("routes")) failed |= Run("routes", lvbench::BodyRoutesWorld(1000), &pool);
+  if (wanted("strings")) failed |= Run("strings", lvbench::EmptyStringsWorld(100000, 1000), &pool);
+  if (wanted("lattice"))
+    failed |= Run("lattice", lvbench::LatticeInstancesWorld(18, 50, 1000), &pool);
+  if (wanted("lattice3"))
+    failed |= Run("lattice3", lvbench::NestedLatticeWorld(6, 5, 4, 10), &pool);
+  if (wanted("expanding"))
+    failed |=
+        Run("expanding",
+            lvbench::ExpandingWorld(10000, (int)((200 << 20) / (10000 * sizeof(KsVec3f) + 4096))),
+            &pool);
   const long rss = MaxResidentKb();
   if (rss >= 0) std::printf("max resident %.1f MB\n", rss / 1024.0);
   return failed;

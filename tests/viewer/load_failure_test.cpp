@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "graphics/software/text_output.h"
+#include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/reading/local_heap.h"
 #include "viewer/failure_reports.h"
 #include "viewer/header_check.h"
+#include "tests/bench/route_lattice.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -200,6 +203,95 @@ TEST_F(ViewerTest, AFileTooLargeForMemoryFailsTheLoadAndTheViewerGoesOn) {
   // The viewer goes on: it draws its scene, and the file loads when memory allows.
   viewer->Render();
   EXPECT_EQ(viewer->LoadFile(path.c_str()), 1);
+}
+
+// Memory running out just after the read, while the scene is prepared (a
+// 32-bit process meets it long before the machine does), does not end the
+// program: the new scene is dropped, the load fails as too large, and the
+// window shows no file. The next file loads.
+std::string& Written() {
+  static std::string text;
+  return text;
+}
+void RecordText(int, int, const char* text, PwColor) { Written() += text; }
+
+int g_largeBlocksToFail = 0;
+// Fails the next large block asked for by a throwing allocation (what the
+// read makes is small or asked for without throwing).
+bool FailALargeThrowingBlock(std::size_t size, bool throwing) {
+  if (!throwing || size < 64 * 1024 || g_largeBlocksToFail == 0) return false;
+  --g_largeBlocksToFail;
+  return true;
+}
+
+TEST_F(ViewerTest, MemoryRunningOutWhilePreparingASceneDropsItAndTheViewerGoesOn) {
+  ASSERT_EQ(Load("kept.wrl", kBox), 1);
+  // Nodes alive outside any scene (the examiner's viewpoint) besides the
+  // kept scene's shape and box, which the new scene replaces.
+  const int alive = KsNode::GetConstructedCount() - KsNode::GetDestroyedCount() - 2;
+  // Viewpoints in one group: the read makes no large block through a
+  // throwing allocation; preparing the scene makes lists of them that do.
+  std::string many = "#VRML V2.0 utf8\nGroup { children [\n";
+  for (int i = 0; i < 20000; ++i) many += "Viewpoint { description \"v\" }\n";
+  many += "] }\n";
+  const std::string path = WriteTextFile("many_viewpoints.wrl", many);
+  testing::internal::CaptureStderr();
+  g_largeBlocksToFail = 1;
+  KsSetHeapVeto(FailALargeThrowingBlock);
+  const int loaded = viewer->LoadFile(path.c_str());
+  const std::string err = testing::internal::GetCapturedStderr();
+  KsSetHeapVeto(nullptr);
+  EXPECT_EQ(g_largeBlocksToFail, 0);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(err, "Viewer\n  Out of memory: the scene is closed.\n");
+  EXPECT_EQ(viewer->GetScene(), nullptr);
+  EXPECT_EQ(viewer->GetLoadFailure().failure, kKsReadTooLarge);
+  EXPECT_EQ(KsNode::GetConstructedCount() - KsNode::GetDestroyedCount(), alive);
+  // The window says no file is open.
+  Written().clear();
+  PwSetTextOutput(RecordText);
+  viewer->Render();
+  PwSetTextOutput(nullptr);
+  EXPECT_EQ(Written(), "NO FILE IS OPENED.");
+  EXPECT_EQ(viewer->LoadFile(path.c_str()), 1);
+  EXPECT_NE(viewer->GetScene(), nullptr);
+}
+
+int g_throwingToFail = 0;
+// Fails the next allocation that would throw, whatever its size.
+bool FailAThrowingAllocation(std::size_t, bool throwing) {
+  if (!throwing || g_throwingToFail == 0) return false;
+  --g_throwingToFail;
+  return true;
+}
+
+// Memory running out in a frame (an interpolator's blend, a delivery) does
+// not end the program either: the scene is dropped and the window shows no
+// file, with no box (no open is under way), and a file opens afterwards.
+TEST_F(ViewerTest, MemoryRunningOutInAFrameDropsTheSceneAndTheViewerGoesOn) {
+  const int alive = KsNode::GetConstructedCount() - KsNode::GetDestroyedCount();
+  ASSERT_EQ(Load("lattice.wrl", lvbench::RouteLattice(10, 3)), 1);
+  viewer->Tick(0.1);
+  testing::internal::CaptureStderr();
+  g_throwingToFail = 1;
+  KsSetHeapVeto(FailAThrowingAllocation);
+  viewer->Tick(0.1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  KsSetHeapVeto(nullptr);
+  EXPECT_EQ(g_throwingToFail, 0);
+  EXPECT_EQ(err, "Viewer\n  Out of memory: the scene is closed.\n");
+  EXPECT_EQ(viewer->GetScene(), nullptr);
+  // The examiner's viewpoint may have been made by the load.
+  EXPECT_LE(KsNode::GetConstructedCount() - KsNode::GetDestroyedCount(), alive + 1);
+  Written().clear();
+  PwSetTextOutput(RecordText);
+  viewer->Render();
+  PwSetTextOutput(nullptr);
+  EXPECT_EQ(Written(), "NO FILE IS OPENED.");
+  ASSERT_EQ(Load("kept.wrl", kBox), 1);
+  viewer->Tick(0.1);
+  viewer->Render();
+  EXPECT_NE(viewer->GetScene(), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/scene_clock.h"
 #include "scenegraph/core/fields/sf_fields.h"
+#include "scenegraph/core/memory/room.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/reading/word_convert.h"
 #include "scenegraph/core/reading/word_reading.h"
 #include "scenegraph/core/reading/word_tree.h"
@@ -39,6 +41,9 @@ struct DeliveryGlobals {
   int64_t valuesCopied = 0;  // since the last reset
 };
 
+// Entries of the hold list kept between cascades.
+constexpr size_t kKeptHolds = 1024;
+
 DeliveryGlobals& Delivery() {
   static DeliveryGlobals globals;
   return globals;
@@ -61,7 +66,10 @@ void LeaveEnd(KsNode* node, KsRouter* router) {
   if (entry == RouteEnds().end()) return;
   auto& routers = entry->second;
   routers.erase(std::remove(routers.begin(), routers.end(), router), routers.end());
-  if (routers.empty()) RouteEnds().erase(entry);
+  if (routers.empty()) {
+    RouteEnds().erase(entry);
+    KsGiveBackRoom(RouteEnds());
+  }
 }
 
 // Values a delivery of the field copies: its elements, an image's pixels.
@@ -177,8 +185,11 @@ int KsRoute::EventOut(KsNode* node, const char* event, KsField* field) {
     WarnDropped("Event cascade too deep; event dropped.", event);
     return 0;
   }
-  ++g.deliveries;
   const int64_t values = ValueCount(field);
+  // Inside a read, deliveries are its steps too: one allowance for all the
+  // cascades it sets off.
+  if (!KsReadChargeSteps(1 + values)) return 0;
+  ++g.deliveries;
   g.values += values;
   g.valuesCopied += values;
   active_ = 1;
@@ -347,6 +358,7 @@ void KsRouter::ForgetNode(KsNode* node) {
   std::vector<KsRouter*> routers;
   routers.swap(entry->second);
   RouteEnds().erase(entry);
+  KsGiveBackRoom(RouteEnds());
   for (KsRouter* router : routers) router->Forget(node);
 }
 
@@ -393,10 +405,12 @@ void KsRouter::Clear() {
     if (entry.first && entry.second.routes.size() > entry.second.dead) LeaveEnd(entry.first, this);
   for (auto& entry : byTarget_)
     if (entry.second.routes.size() > entry.second.dead) LeaveEnd(entry.first, this);
-  bySource_.clear();
-  byTarget_.clear();
+  // Emptied with their room: a partition cleared after a failed read holds
+  // nothing more than a new one.
+  RouteIndex().swap(bySource_);
+  RouteIndex().swap(byTarget_);
   for (KsRoute* route : routes_) delete route;
-  routes_.clear();
+  std::vector<KsRoute*>().swap(routes_);
   dead_ = 0;
   waiting_ = 0;
 }
@@ -453,6 +467,7 @@ KsCascadeWork::KsCascadeWork() {
 KsCascadeWork::~KsCascadeWork() { --Delivery().depth; }
 
 int KsCascadeWork::Charge(int64_t values, const char* what) {
+  if (!KsReadChargeSteps(values)) return 1;
   DeliveryGlobals& g = Delivery();
   if (g.values >= KS_MAX_FRAME_VALUES) {
     WarnFrameBound(what);
@@ -504,6 +519,8 @@ KsEventHold::~KsEventHold() {
     g.held.pop_back();
     node->Unref();
   }
+  // Room for a large scene's holds is given back, not kept.
+  if (g.holds == 0 && g.held.capacity() > kKeptHolds) std::vector<KsNode*>().swap(g.held);
 }
 
 void KsRouter::ResetGlobals() {

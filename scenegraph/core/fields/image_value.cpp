@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "scenegraph/core/fields/image_value.h"
-#include "scenegraph/core/fields/value_bytes.h"
+#include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/core/reading/word_convert.h"
 #include "scenegraph/core/reading/word_tree.h"
@@ -135,7 +135,7 @@ KsImage::KsImage(KsWordNode* cursor) {
   int64_t capacity = bytes < kFirstPixelBytes ? bytes : kFirstPixelBytes;
   void* pixels = nullptr;
   if (capacity > 0) {
-    pixels = std::malloc((size_t)capacity);
+    pixels = KsHeapAlloc((size_t)capacity);
     if (!pixels) return;
   }
   const int64_t count = (int64_t)width * height;
@@ -143,7 +143,7 @@ KsImage::KsImage(KsWordNode* cursor) {
   for (int64_t i = 0; i < count; ++i) {
     KsWordNode* word = KsCursorWord(cursor);
     if (!word) {
-      std::free(pixels);
+      KsHeapFree(pixels);
       std::fprintf(stderr, "KsImage::KsImate()\n");
       std::fprintf(stderr, "  Error near line %d\n", first->text.Line());
       return;
@@ -158,9 +158,9 @@ KsImage::KsImage(KsWordNode* cursor) {
     }
     if ((i + 1) * pixelSize > capacity) {
       const int64_t grown = capacity * 2 < bytes ? capacity * 2 : bytes;
-      void* larger = std::realloc(pixels, (size_t)grown);
+      void* larger = KsHeapResize(pixels, (size_t)grown);
       if (!larger) {
-        std::free(pixels);
+        KsHeapFree(pixels);
         return;
       }
       pixels = larger;
@@ -170,7 +170,7 @@ KsImage::KsImage(KsWordNode* cursor) {
     KsCursorAdvance(cursor);
   }
   if (illegal) {
-    std::free(pixels);
+    KsHeapFree(pixels);
     std::fprintf(stderr, "KsImage::KsImage()\n");
     std::fprintf(stderr, "  Illegal Pixel %s for Unit Length %d near line %d. Image not read.\n",
                  illegal->text ? (const char*)illegal->text : "", unit, illegal->text.Line());
@@ -180,7 +180,6 @@ KsImage::KsImage(KsWordNode* cursor) {
   height_ = height;
   unit_ = unit;
   pixels_ = pixels;
-  if (pixels_) KsCountValueBytes(bytes);
 }
 
 KsImage::KsImage(int width, int height, int unit, const void* pixels) {
@@ -207,8 +206,7 @@ KsClassRecord* KsImage::GetClassInfo() const { return g_imageRecord; }
 KsClassRecord* KsImage::ClassRecord() { return g_imageRecord; }
 
 void KsImage::Clear() {
-  if (pixels_) KsCountValueBytes(-ByteCount(width_, height_, unit_));
-  std::free(pixels_);
+  KsHeapFree(pixels_);
   pixels_ = nullptr;
   width_ = height_ = unit_ = 0;
 }
@@ -218,7 +216,7 @@ int KsImage::SetImage(int width, int height, int unit, const void* pixels) {
   if (bytes < 0) return 1;
   void* copy = nullptr;
   if (bytes > 0) {
-    copy = std::malloc((size_t)bytes);
+    copy = KsHeapAlloc((size_t)bytes);
     if (!copy) return 1;
     if (pixels)
       std::memcpy(copy, pixels, (size_t)bytes);
@@ -226,7 +224,6 @@ int KsImage::SetImage(int width, int height, int unit, const void* pixels) {
       std::memset(copy, 0, (size_t)bytes);
   }
   Clear();
-  if (copy) KsCountValueBytes(bytes);
   pixels_ = copy;
   width_ = width;
   height_ = height;

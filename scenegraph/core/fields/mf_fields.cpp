@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "scenegraph/core/fields/field_words.h"
-#include "scenegraph/core/fields/value_bytes.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/node_containment.h"
 #include "scenegraph/core/object/node_duplicator.h"
@@ -36,25 +35,13 @@ int CopyElement(KsImage& to, const KsImage& from) {
   return to.SetImage(from.GetWidth(), from.GetHeight(), from.GetUnit(), from.GetPixels());
 }
 
-// Bytes an array of count elements holds as a value; lists of nodes count
-// their nodes instead.
-template <class T>
-int64_t ArrayBytes(int count) {
-  if constexpr (std::is_same<T, KsNode*>::value)
-    return 0;
-  else
-    return (int64_t)sizeof(T) * count;
-}
-
 // A new array of count copies, or null when memory runs out.
 template <class T>
 T* CopyArray(const T* from, int count) {
   T* array = new (std::nothrow) T[count];
   if (array == nullptr) return nullptr;
-  KsCountValueBytes(ArrayBytes<T>(count));
   for (int i = 0; i < count; ++i) {
     if (CopyElement(array[i], from[i]) != 0) {
-      KsCountValueBytes(-ArrayBytes<T>(count));
       delete[] array;
       return nullptr;
     }
@@ -135,13 +122,11 @@ T* MoveArray(T* from, int count, int capacity) {
 template <class T>
 KsMField<T>::~KsMField() {
   DropPending();
-  if (elements_ != nullptr) KsCountValueBytes(-ArrayBytes<T>(count_));
   delete[] elements_;
 }
 
 template <class T>
 void KsMField<T>::ClearElements() {
-  if (elements_ != nullptr) KsCountValueBytes(-ArrayBytes<T>(count_));
   delete[] elements_;
   elements_ = nullptr;
   count_ = 0;
@@ -237,11 +222,9 @@ int KsMField<T>::TakePending(T** out, int* count) {
   if (pendingCount_ == 0) return 0;
   T* array = new (std::nothrow) T[pendingCount_];
   if (array == nullptr) return 1;
-  KsCountValueBytes(ArrayBytes<T>(pendingCount_));
   int i = 0;
   for (Pending* p = pendingHead_; p != nullptr; p = p->next, ++i) {
     if (CopyElement(array[i], p->value) != 0) {
-      KsCountValueBytes(-ArrayBytes<T>(pendingCount_));
       delete[] array;
       return 1;
     }
@@ -357,7 +340,6 @@ void KsMField<T>::ParseWords(KsPartition* partition, KsWordNode* first, int word
   ClearElements();
   elements_ = array;
   count_ = n;
-  if (array != nullptr) KsCountValueBytes(ArrayBytes<T>(n));
   AfterSet();
   if (!failed) ValueChanged();
 }

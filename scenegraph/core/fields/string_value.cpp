@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "scenegraph/core/fields/string_value.h"
-#include "scenegraph/core/fields/value_bytes.h"
+#include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/reading/word_tree.h"
 
 namespace {
@@ -47,8 +47,7 @@ KsClassRecord* KsString::GetClassInfo() const { return g_stringRecord; }
 KsClassRecord* KsString::ClassRecord() { return g_stringRecord; }
 
 void KsString::Free() {
-  if (text_) KsCountValueBytes(-(int64_t)std::strlen(text_) - 1);
-  std::free(text_);
+  KsHeapFree(text_);
   text_ = nullptr;
 }
 
@@ -59,11 +58,10 @@ int KsString::Assign(const char* text) {
   }
   // Copy before freeing: text may be this string's own (or part of it).
   size_t length = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
+  char* copy = static_cast<char*>(KsHeapAlloc(length + 1));
   if (!copy) return 1;
   std::memcpy(copy, text, length + 1);
   Free();
-  KsCountValueBytes((int64_t)length + 1);
   text_ = copy;
   return 0;
 }

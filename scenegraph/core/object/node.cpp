@@ -15,6 +15,7 @@
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/fields/sf_fields.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/reading/word_convert.h"
 #include "scenegraph/core/reading/word_tree.h"
 
@@ -28,6 +29,8 @@ KsClassRecord* g_eventInTableRecord = nullptr;
 
 // Base traversal warnings per process.
 constexpr int kTraverseWarnings = 5;
+// Entries of the freeing queue kept between releases.
+constexpr size_t kKeptQueue = 1024;
 // Deepest graph walk; deeper nodes are not entered.
 constexpr int kMaxScanDepth = 2 * KS_MAX_REALIZE_DEPTH;
 
@@ -102,6 +105,8 @@ KsClassRecord* KsEventInTable::GetClassInfo() const { return g_eventInTableRecor
 KsNode::KsNode() {
   KsClassManager::Ensure(&g_nodeRecord, kNodeName, KsObject::ClassRecord());
   ++Globals().constructed;
+  // A node made by a read, a copy's included, is a step of it.
+  KsReadChargeSteps(1);
 }
 
 // The member fields belong to the derived classes and are gone by now;
@@ -309,6 +314,11 @@ void KsNode::Unref() {
   // The outermost release frees, one node at a time, every node that the
   // releases let go (a chain through USE may be as long as the file
   // allows, and recursing along it would end the program).
+  FreeDying();
+}
+
+void KsNode::FreeDying() {
+  NodeGlobals& g = Globals();
   g.freeing = 1;
   while (!g.dying.empty()) {
     KsNode* node = g.dying.back();
@@ -319,6 +329,17 @@ void KsNode::Unref() {
     if (node->refCount_ == 0) node->Destroy();
   }
   g.freeing = 0;
+  // A large graph's queue is not kept: a 32-bit process wants its memory
+  // back for the next file.
+  if (g.dying.capacity() > kKeptQueue) std::vector<KsNode*>().swap(g.dying);
+}
+
+void KsNode::SettleAbandonedWork() {
+  NodeGlobals& g = Globals();
+  g.refStep = 1;
+  g.noDelete = 0;
+  g.scanDepth = 0;
+  FreeDying();
 }
 
 void KsNode::Destroy() {
@@ -446,6 +467,8 @@ int KsNode::RealizeBody(KsWordNode* cursor, KsPartition* partition, int depth) {
     return result;
   }
   while ((word = KsCursorWord(cursor)) != nullptr) {
+    // A read refused as too large stops here too, saying nothing more.
+    if (KsReadSpent()) return 0;
     const char* text = word->text ? word->text : "";
     KsWordNode* next = word->next;
     if (next && next->text && std::strcmp(next->text, "IS") == 0 && next->next) {

@@ -106,6 +106,8 @@ class KsNode : public KsObject {
   // Set by a label table that names this node, so that destruction
   // removes the node from the labels instead of leaving them dangling.
   void MarkLabelled() { labelled_ = 1; }
+  // Whether some label has named it (a USE may name it again).
+  bool IsLabelled() const { return labelled_ != 0; }
   // Set by a router holding a route from or to this node, likewise.
   void MarkRouted() { routed_ = 1; }
   KsField* LookUpMember(const char* name);
@@ -141,11 +143,15 @@ class KsNode : public KsObject {
 
   // Process-wide counters of nodes constructed and destroyed, and the
   // reset of all module state (step, no-delete flag, counters).
+  // Work abandoned part way (memory ran out in it) left the counting and
+  // freeing state as it was: back to rest, nodes waiting to be freed freed.
+  static void SettleAbandonedWork();
   static int GetConstructedCount();
   static int GetDestroyedCount();
   static void ResetGlobals();
 
  private:
+  static void FreeDying();
   int RealizeBody(KsWordNode* cursor, KsPartition* partition, int depth);
   void Destroy();
   void ReleaseMembers();

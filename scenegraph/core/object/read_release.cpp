@@ -1,6 +1,7 @@
 #include "scenegraph/core/object/read_release.h"
 
 #include "scenegraph/core/object/node.h"
+#include "scenegraph/core/reading/read_allowance.h"
 
 namespace {
 KsReadReleaseScope*& Current() {
@@ -22,7 +23,9 @@ KsReadReleaseScope::~KsReadReleaseScope() {
 
 void KsReleaseAfterRead(KsNode* node) {
   if (!node) return;
-  if (KsReadReleaseScope* scope = Current()) {
+  KsReadReleaseScope* scope = Current();
+  if (scope && node->GetRefCount() <= 1 && node->IsLabelled()) {
+    KsReadChargeSteps(1);
     scope->held_.push_back(node);
     return;
   }

@@ -27,8 +27,8 @@ class KsReadReleaseScope {
   friend long long KsReadReleasesPending();
 };
 
-// Drops one reference to node (null accepted): at once outside a read, at
-// the end of the read under way inside one.
+// Drops one reference to node (null accepted): at once outside a read or
+// when nothing can name it again, at the end of the read under way else.
 void KsReleaseAfterRead(KsNode* node);
 // References kept for the read under way, for tests.
 long long KsReadReleasesPending();

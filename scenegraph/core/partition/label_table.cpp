@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <unordered_set>
 
 #include "scenegraph/core/name_text.h"
 
@@ -12,10 +11,11 @@ const char kLabelTableName[] = "KsLabelTable";
 KsClassRecord* g_defRecord = nullptr;
 KsClassRecord* g_labelTableRecord = nullptr;
 
-// Every table alive, so that a destroyed node can be removed from them.
-std::unordered_set<KsLabelTable*>& LiveTables() {
-  static std::unordered_set<KsLabelTable*> tables;
-  return tables;
+// The first of every table alive, so that a destroyed node can be removed
+// from them.
+KsLabelTable*& FirstLive() {
+  static KsLabelTable* first = nullptr;
+  return first;
 }
 }  // namespace
 
@@ -28,11 +28,17 @@ KsClassRecord* KsDef::GetClassInfo() const { return g_defRecord; }
 
 KsLabelTable::KsLabelTable() {
   KsClassManager::Ensure(&g_labelTableRecord, kLabelTableName, KsObject::ClassRecord());
-  LiveTables().insert(this);
+  nextLive_ = FirstLive();
+  if (nextLive_) nextLive_->prevLive_ = this;
+  FirstLive() = this;
 }
 KsLabelTable::~KsLabelTable() {
   Clear();
-  LiveTables().erase(this);
+  if (prevLive_)
+    prevLive_->nextLive_ = nextLive_;
+  else
+    FirstLive() = nextLive_;
+  if (nextLive_) nextLive_->prevLive_ = prevLive_;
 }
 const char* KsLabelTable::GetClassName() const { return kLabelTableName; }
 KsClassRecord* KsLabelTable::GetClassInfo() const { return g_labelTableRecord; }
@@ -66,14 +72,15 @@ int KsLabelTable::Get(int i, char* name, KsNode** node) const {
 }
 
 void KsLabelTable::Clear() {
-  latest_.clear();
-  byNode_.clear();
+  // Emptied with their room, as a new table is.
+  decltype(latest_)().swap(latest_);
+  decltype(byNode_)().swap(byNode_);
   for (KsDef* def : entries_) delete def;
-  entries_.clear();
+  decltype(entries_)().swap(entries_);
 }
 
 void KsLabelTable::ForgetNode(KsNode* node) {
-  for (KsLabelTable* table : LiveTables()) {
+  for (KsLabelTable* table = FirstLive(); table; table = table->nextLive_) {
     auto range = table->byNode_.equal_range(node);
     for (auto it = range.first; it != range.second; ++it) it->second->Forget();
     table->byNode_.erase(range.first, range.second);

@@ -56,4 +56,8 @@ class KsLabelTable : public KsObject {
   std::unordered_map<std::string, KsDef*> latest_;
   // Entries by node, for ForgetNode.
   std::unordered_multimap<KsNode*, KsDef*> byNode_;
+  // The live tables, linked through themselves: keeping them costs no
+  // memory that a read would leave behind.
+  KsLabelTable* prevLive_ = nullptr;
+  KsLabelTable* nextLive_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "scenegraph/core/object/read_release.h"
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/reading/file_kind.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/reading/word_reader.h"
 #include "scenegraph/core/reading/vrml_pass1.h"
@@ -43,6 +43,10 @@ KsPartition::KsPartition() : router_(this) {
 KsPartition::~KsPartition() {
   // The table holds node pointers without references.
   KsSensorTable::Reset();
+  ReleaseContents();
+}
+
+void KsPartition::ReleaseContents() {
   // Nodes held elsewhere (a binding stack) may outlive this partition:
   // they must not send into its router once it is gone. The routes go
   // first, so that the nodes need not leave them one by one.
@@ -51,15 +55,16 @@ KsPartition::~KsPartition() {
   labels_.Clear();
   std::vector<KsNode*> roots;
   roots.swap(roots_);
-  rootSet_.clear();
+  std::unordered_set<KsNode*>().swap(rootSet_);
   for (KsNode* node : roots) KsNode::Unref(node);
   std::vector<KsNode*> discards;
   discards.swap(discards_);
   for (KsNode* node : discards) KsNode::Unref(node);
   // Defaults may hold instances of the nested declarations: they go first.
   ReleaseInterface();
-  for (KsPartition* proto : protos_) delete proto;
-  protos_.clear();
+  std::vector<KsPartition*> protos;
+  protos.swap(protos_);
+  for (KsPartition* proto : protos) delete proto;
 }
 
 const char* KsPartition::GetClassName() const { return kPartitionName; }
@@ -144,24 +149,26 @@ int& ReadsUnderWay() {
 int KsPartition::ReadFile(const char* path) {
   // The outermost read's boundary: memory running out in the standard
   // containers of a read (a 32-bit process can reach it) fails the read
-  // as too large for memory, as running out anywhere else in it does.
-  // Reads of EXTERNPROTO files inside it share the one boundary.
+  // as too large for memory, as its allowance does. Reads of EXTERNPROTO
+  // files inside it share the one boundary.
   if (ReadsUnderWay() > 0) return ReadFileWhole(path);
   ++ReadsUnderWay();
   int result = 1;
   try {
     result = ReadFileWhole(path);
   } catch (const std::bad_alloc&) {
-    // What the read had built is freed with this partition; the state
-    // of reads and instances under way goes back to none.
+    // The state of reads and instances under way goes back to none.
     KsResetProtoGlobals();
     readErrors_.failure = kKsReadTooLarge;
     readErrors_.failureLine = 0;
     std::fprintf(stderr, "KsPartition::ReadFile()\n");
-    std::fprintf(stderr, "  Out of memory.\n");
+    std::fprintf(stderr, "  Too large for the memory available.\n");
     result = 1;
   }
   --ReadsUnderWay();
+  // A read too large gives back all it made before the caller goes on: a
+  // 32-bit process must have its memory again for the next file.
+  if (result != 0 && readErrors_.failure == kKsReadTooLarge) ReleaseContents();
   return result;
 }
 
@@ -185,6 +192,8 @@ int KsPartition::ReadFileWhole(const char* path) {
 
   KsWorkingDirScope folder(KsFolderOfPath(path));
   KsReadErrorScope errors(&readErrors_);
+  // The word tree is the read's too.
+  KsReadAllowanceScope allowance(nullptr);
   const int passResult = pass.Run(&reader);
   reader.Close();
   if (pass.GetErrorCode() == KsVrmlPass1::kErrorMemory) {
@@ -204,25 +213,40 @@ int KsPartition::ReadFileWhole(const char* path) {
     }
   }
 
-  RealizeTree(pass.GetRoot());
-  // A list whose values could not be held: what was realised is not the
-  // file, and the caller drops it.
+  allowance.SetRoot(pass.GetRoot());
+  RealizeWords(pass.GetRoot());
+  // A list whose values could not be held, or a read past its allowance:
+  // what was realised is not the file, and the caller drops it.
   if (readErrors_.failure == kKsReadTooLarge) return 1;
   return 0;
 }
 
 int KsPartition::RealizeTree(KsWordNode* root) {
-  KsProtoBudgetScope expansion(root);
-  KsExternReadScope externFiles;
-  KsReadReleaseScope releases;
-  KsWordNode cursor = KsMakeCursor(root);
+  KsReadAllowanceScope allowance(root);
+  if (RealizeWords(root) == 0) return 0;
+  // Refused as too large: nothing of it is kept.
+  if (KsReadSpent()) ReleaseContents();
+  return 1;
+}
+
+int KsPartition::RealizeWords(KsWordNode* root) {
   int result = 0;
-  // A list that opens with a brace group returns after it; read on so that
-  // nothing after it is lost.
-  while (KsCursorWord(&cursor)) {
-    KsWordNode* before = KsCursorWord(&cursor);
-    result = RealizeNodeList(&cursor);
-    if (result != 0 || KsCursorWord(&cursor) == before) break;
+  {
+    KsExternReadScope externFiles;
+    KsReadReleaseScope releases;
+    KsWordNode cursor = KsMakeCursor(root);
+    // A list that opens with a brace group returns after it; read on so
+    // that nothing after it is lost.
+    while (KsCursorWord(&cursor) && !KsReadSpent()) {
+      KsWordNode* before = KsCursorWord(&cursor);
+      result = RealizeNodeList(&cursor);
+      if (result != 0 || KsCursorWord(&cursor) == before) break;
+    }
+  }
+  // What was kept to the end of the read is let go by now, and charged.
+  if (!KsReadAllows()) {
+    KsNoteReadOutOfMemory(0);
+    result = 1;
   }
   return result;
 }
@@ -241,7 +265,7 @@ int KsPartition::RealizeNodeList(KsWordNode* cursor) {
     KsCursorAdvance(cursor);
     return 0;
   }
-  while (KsCursorWord(cursor)) {
+  while (KsCursorWord(cursor) && !KsReadSpent()) {
     KsNode* node = RealizeNode(cursor);
     if (node) AppendNode(node);
   }
@@ -255,6 +279,11 @@ void KsPartition::PrintErrorTail(KsWordNode* cursor) {
 }
 
 KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
+  // A read refused as too large stops where it is, saying nothing more.
+  if (KsReadSpent()) {
+    while (KsCursorWord(cursor)) KsCursorAdvance(cursor);
+    return nullptr;
+  }
   KsWordNode* word = KsCursorWord(cursor);
   if (!word) {
     PrintErrorTail(cursor);
@@ -291,8 +320,9 @@ KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
     return nullptr;
   }
 
-  KsNode* node = CreateNode(text);
+  KsNode* node = KsReadAllows() ? CreateNode(text) : nullptr;
   KsCursorAdvance(cursor);
+  if (!node && KsReadSpent()) return nullptr;
   if (!node) {
     KsNoteReadError(word->text.Line());
     std::fprintf(stderr, "Skipping Unknown Node.\n");
@@ -302,6 +332,10 @@ KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
   ++depth_;
   int failed = node->RealizeMember(cursor, this);
   --depth_;
+  if (KsReadSpent()) {
+    Discard(node);
+    return nullptr;
+  }
   if (failed != 0) {
     KsNoteReadError(word->text.Line());
     std::fprintf(stderr, "Failed to Realize Member.\n");

@@ -16,15 +16,15 @@
 #include "scenegraph/core/fields/field_factory.h"
 #include "scenegraph/core/object/node_duplicator.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/events/router.h"
 
 namespace {
-// Once the read's expansion allowance is spent, every copy fails; the
-// refusal was reported once and the steps say nothing more.
+// Once the read's allowance is spent, every copy fails; the refusal was
+// reported once and the steps say nothing more.
 void ReportStep(const char* step) {
-  if (KsProtoBudgetSpent()) return;
+  if (KsReadSpent()) return;
   std::fprintf(stderr, "KsPartition::DuplicateFrom()\n");
   std::fprintf(stderr, "  %s\n", step);
 }
@@ -84,7 +84,7 @@ void CopyBindings(const std::vector<KsIsTable*>& from, int kind, const KsDuplica
     KsIsTable* copy =
         inner ? new (std::nothrow) KsIsTable(is->rawName, inner, is->rawInnerMember) : nullptr;
     if (!copy) {
-      if (KsProtoBudgetSpent()) continue;
+      if (KsReadSpent()) continue;
       std::fprintf(stderr, "KsPartition::DuplicateIsTable()\n");
       std::fprintf(stderr, "  Failed to find duplicated node.\n");
       continue;
@@ -117,13 +117,14 @@ int CopyNodes(KsDuplicatorList* map) {
   int failed = 0;
   for (int i = 0; i < map->GetCount(); ++i) {
     KsNodeDuplicator* entry = map->Get(i);
-    if (KsProtoBudgetSpent()) {
+    // Each node copied is charged to the read under way as it is made.
+    if (!KsReadAllows()) {
       failed = 1;
       break;
     }
     entry->copy = entry->source->Duplicate();
     if (!entry->copy) {
-      if (KsProtoBudgetSpent()) {
+      if (KsReadSpent()) {
         failed = 1;
         break;
       }
@@ -144,7 +145,7 @@ int ApplyToRoots(const std::vector<KsNode*>& roots, KsDuplicatorList* map, KsPar
   int failed = 0;
   for (KsNode* root : roots) {
     KsNodeDuplicator* entry = KsApplyDuplicate(map, root);
-    if (!entry && !KsProtoBudgetSpent()) {
+    if (!entry && !KsReadSpent()) {
       std::fprintf(stderr, "KsApplyDuplicate()\n");
       std::fprintf(stderr, "  Node not found.\n");
     }
@@ -163,7 +164,7 @@ void VerifyUses(const KsDuplicatorList& map) {
   int failed = 0;
   for (int i = 0; i < map.GetCount(); ++i) {
     KsNodeDuplicator* entry = map.Get(i);
-    if (entry->appliedCount != entry->useCount && !KsProtoBudgetSpent()) {
+    if (entry->appliedCount != entry->useCount && !KsReadSpent()) {
       std::fprintf(stderr, "KsPartition::VerifyDuplicate()\n");
       std::fprintf(stderr, "  Verify Error!!\n");
       failed = 1;
@@ -258,6 +259,12 @@ KsPartition* KsPartition::Duplicate() {
 
   CheckRefCounts(map, interface_);
   const int failedCopy = CopyNodes(&map);
+  if (KsReadSpent()) {
+    // The read was refused: the copies made so far go, and nothing more
+    // is said of what is left undone.
+    DropHolds(&map, *copy, 1);
+    return copy;
+  }
   const int failedApply = ApplyToRoots(roots_, &map, copy);
   VerifyUses(map);
   for (int i = 0; i < map.GetCount(); ++i)
@@ -285,7 +292,7 @@ int KsPartition::OwnerMemberChanged(const char* name, KsField* field) {
     const int64_t values = KsCascadeWork::ValuesOf(field);
     for (const KsIsTable* is : *bindings) {
       taken = 1;
-      if (work.Charge(values, name) != 0) break;
+      if (work.Charge(values, name) != 0 || !KsReadAllows()) break;
       KsField* target = is->innerNode ? is->innerNode->LookUpMember(is->innerMember) : nullptr;
       if (!target) {
         std::fprintf(stderr, "KsPartition::OwnerMemberChanged()\n");

@@ -8,7 +8,7 @@
 
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/protos/custom_node.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/reading/word_reading.h"
 #include "scenegraph/core/reading/word_tree.h"
@@ -88,13 +88,6 @@ void ReleaseKept(ExternState& state) {
   kept.swap(state.kept);
   for (auto& entry : kept) KsReleaseExternFile(entry.second);
 }
-
-// What a step has made beyond what instances built in it were charged.
-struct CostMark {
-  int64_t cost = KsExpansionCost();
-  int64_t used = KsProtoBudgetUsed();
-  int64_t Uncharged() const { return (KsExpansionCost() - cost) - (KsProtoBudgetUsed() - used); }
-};
 }  // namespace
 
 KsExternReadScope::KsExternReadScope() { ++Extern().scopes; }
@@ -112,7 +105,7 @@ void KsResetProtoGlobals() {
   // half made; a finished read has let them go.
   Extern() = ExternState();
   KsCustomNode::ResetBuildState();
-  KsResetProtoBudget();
+  KsResetReadAllowance();
 }
 
 namespace {
@@ -129,20 +122,20 @@ KsExternFile* ReadSource(const std::string& path, const std::string& full, int l
   }
   source->scene = file;
   source->holders = 1;  // the read's
-  const CostMark mark;
   state.reading.push_back(full);
   ++state.reads;
   const int failed = file->ReadFile(path.c_str());
   state.reading.pop_back();
   if (failed != 0) {
-    Report(file->GetReadErrors().failure == kKsReadTooLarge ? "Out of memory."
-                                                            : "VRML file not found.",
-           line);
+    // A read refused as too large has said so once.
+    if (!KsReadSpent())
+      Report(file->GetReadErrors().failure == kKsReadTooLarge ? "Out of memory."
+                                                              : "VRML file not found.",
+             line);
     KsReleaseExternFile(source);
     return nullptr;
   }
   DropScene(file);
-  KsProtoBudgetCharge(mark.Uncharged());
   return source;
 }
 }  // namespace
@@ -211,21 +204,14 @@ KsNode* KsPartition::RealizeExternProto(KsWordNode* cursor) {
     Report("Specified PROTO not found.", line);
     return nullptr;
   }
-  // Copies are charged like instances: the file's allowance once spent,
-  // the statement is skipped, the one message having been given.
-  if (KsProtoBudgetSpent()) {
-    KsNoteReadError(line);
-    return nullptr;
-  }
-  const CostMark mark;
+  // The copy is charged to the read as it is made; a read refused as too
+  // large stops here, its one message given.
+  if (!KsReadAllows()) return nullptr;
   KsPartition* copy = found->Duplicate();
-  const int64_t cost = mark.Uncharged();
-  if (!KsProtoBudgetAllows(cost, protoName.c_str())) {
+  if (KsReadSpent()) {
     delete copy;
-    KsNoteReadError(line);
     return nullptr;
   }
-  KsProtoBudgetCharge(cost);
   KsProtoInterface* in = copy ? copy->GetInterface() : nullptr;
   if (!in) {
     Report("Out of memory.", line);

@@ -10,7 +10,7 @@
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/fields/sf_fields.h"
@@ -24,17 +24,9 @@ KsClassRecord* g_customNodeRecord = nullptr;
 constexpr int kMaxHandOnDepth = 2 * KS_MAX_PROTO_DEPTH;
 
 struct BuildState {
-  int depth = 0;      // instances being built inside one another
-  int handOn = 0;     // OwnerMemberChanged calls nested
-  int64_t start = 0;  // expansion cost when the outermost build began
-  int tooLarge = 0;   // the outermost build went past its allowance
+  int depth = 0;   // instances being built inside one another
+  int handOn = 0;  // OwnerMemberChanged calls nested
 };
-
-// Whether the outermost instance being built has added too many nodes.
-bool OverAllowance(BuildState& b) {
-  if (KsExpansionCost() - b.start > KS_MAX_INSTANCE_NODES) b.tooLarge = 1;
-  return b.tooLarge != 0;
-}
 
 BuildState& Build() {
   static BuildState state;
@@ -56,46 +48,12 @@ KsCustomNode::KsCustomNode(KsPartition* declaration) : declaration_(declaration)
     ReportRefused("PROTO instances nest too deep.", declaration_);
     return;
   }
-  KsProtoInterface* own = declaration_->GetInterface();
-  const bool outermost = b.depth == 0;
-  if (outermost) {
-    b.start = KsExpansionCost();
-    b.tooLarge = own ? own->tooLarge : 0;
-  } else if (own && own->tooLarge) {
-    b.tooLarge = 1;
-  }
-  // The read's allowance is checked as each instance, nested ones too, is
-  // begun, so that a build stops as soon as it is spent.
-  const int64_t pending = outermost ? 0 : KsExpansionCost() - b.start;
-  if (!KsProtoBudgetAllows(pending, declaration_->GetProtoName())) {
-    b.tooLarge = 1;
-    if (outermost) KsProtoBudgetNoteRefused();
-    return;
-  }
-  // A nested instance past the allowance makes the outermost one too
-  // large: it is refused as a whole.
-  if (OverAllowance(b)) {
-    if (outermost) ReportRefused("PROTO instance adds too many nodes.", declaration_);
-    return;
-  }
+  // What the copy holds is charged to the read under way as it is made.
+  if (!KsReadAllows()) return;
   ++b.depth;
   copy_ = declaration_->Duplicate();
   --b.depth;
-  if (outermost) {
-    const int64_t made = KsExpansionCost() - b.start;
-    const bool overRead = !KsProtoBudgetAllows(made, declaration_->GetProtoName());
-    if (!overRead && OverAllowance(b)) {
-      ReportRefused("PROTO instance adds too many nodes.", declaration_);
-      if (own) own->tooLarge = 1;
-    }
-    if (overRead || b.tooLarge) {
-      KsProtoBudgetNoteRefused();
-      delete copy_;
-      copy_ = nullptr;
-    } else {
-      KsProtoBudgetCharge(made);
-    }
-  }
+  if (KsReadSpent()) ReleaseHook();
   if (!copy_) return;
   copy_->SetOwner(this);
 
@@ -123,20 +81,9 @@ KsCustomNode::KsCustomNode(KsPartition* declaration) : declaration_(declaration)
   }
   RegisterDone();
   // Each copy runs the set protocol and so reaches the body through IS.
-  const int64_t beforeDefaults = KsExpansionCost();
-  for (size_t i = 0; i < fields_.size(); ++i)
+  for (size_t i = 0; i < fields_.size() && !KsReadSpent(); ++i)
     if (defaults[i]->defaultValue) defaults[i]->defaultValue->CopyTo(fields_[i]);
-  if (!outermost) return;
-  // The defaults' values, copied into the members and on into the body,
-  // are the outermost instance's too; a nested one's are in its charge.
-  const int64_t defaultsCost = KsExpansionCost() - beforeDefaults;
-  if (KsProtoBudgetAllows(defaultsCost, declaration_->GetProtoName())) {
-    KsProtoBudgetCharge(defaultsCost);
-    return;
-  }
-  KsProtoBudgetNoteRefused();
-  delete copy_;
-  copy_ = nullptr;
+  if (KsReadSpent()) ReleaseHook();
 }
 
 KsCustomNode::~KsCustomNode() {

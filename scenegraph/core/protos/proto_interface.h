@@ -16,10 +16,6 @@ class KsPartition;
 
 // Deepest nesting of PROTO instances being built inside one another.
 constexpr int KS_MAX_PROTO_DEPTH = 32;
-// Nodes one PROTO instance may add, those of the instances nested in it
-// included, so that instances nested in one another's bodies cannot
-// multiply without end. A larger instance is not built at all.
-constexpr int KS_MAX_INSTANCE_NODES = 200000;
 // Deepest chain of EXTERNPROTO files read from one another, and the most
 // files one read may read for its EXTERNPROTO statements in all, the files'
 // own included (each file is read once however many statements name it).
@@ -106,9 +102,6 @@ struct KsProtoInterface {
   // that file owns. Its scene is already gone. Shared by every copy of
   // the read that names the file.
   struct KsExternFile* retained = nullptr;
-  // 1 once an instance of this declaration was refused as too large, so
-  // that later ones are refused without being built.
-  int tooLarge = 0;
 
  private:
   std::unordered_set<std::string> fieldNames_, eventInNames_, eventOutNames_;

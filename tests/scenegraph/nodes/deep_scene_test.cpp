@@ -13,7 +13,7 @@
 #include "scenegraph/core/math/vec.h"
 #include "scenegraph/core/partition/box_query.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/nodes/grouping/grouping_nodes.h"
@@ -28,7 +28,7 @@ class DeepSceneTest : public testing::Test {
     KsNode::ResetGlobals();
     KsRouter::ResetGlobals();
     KsResetProtoGlobals();
-    KsResetProtoBudget();
+    KsResetReadAllowance();
     KsResetNodeFactory();
     KsRegisterNodeLibrary();
   }

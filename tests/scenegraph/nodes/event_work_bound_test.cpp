@@ -15,7 +15,7 @@
 #include "scenegraph/core/object/node_containment.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/geometry/property_nodes.h"
@@ -30,7 +30,7 @@ class EventWorkBoundTest : public testing::Test {
     KsClock::Reset();
     KsRouter::ResetGlobals();
     KsResetProtoGlobals();
-    KsResetProtoBudget();
+    KsResetReadAllowance();
     KsResetContainmentChecks();
     KsResetNodeFactory();
     KsRegisterNodeLibrary();

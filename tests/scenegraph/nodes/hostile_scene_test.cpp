@@ -1,5 +1,5 @@
 // Small hostile files that multiply when read, scanned or drawn: the read
-// stays within its PROTO expansion allowance, the load-time scans visit
+// stays within its allowance of memory and steps, the load-time scans visit
 // each node a bounded number of times, and a frame stops after a fixed
 // number of shape visits. The work is counted (nodes made, visits), never
 // timed; the benchmarks time the same files.
@@ -18,7 +18,7 @@
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_budget.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/scene_test_util.h"
@@ -39,17 +39,17 @@ class HostileSceneTest : public testing::Test {
     KsNode::ResetGlobals();
     KsRouter::ResetGlobals();
     KsResetProtoGlobals();
-    KsResetProtoBudget();
+    KsResetReadAllowance();
     KsResetNodeFactory();
     KsRegisterNodeLibrary();
   }
   void TearDown() override {
-    KsResetProtoBudget();
+    KsResetReadAllowance();
     KsResetNodeFactory();
   }
   // Writes text to a file of its own and reads it as the viewer does;
   // returns what the read printed.
-  std::string ReadFile(KsPartition* p, const std::string& text) {
+  std::string ReadFile(KsPartition* p, const std::string& text, int expect = 0) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
         ("lv_hostile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -59,7 +59,7 @@ class HostileSceneTest : public testing::Test {
       out << text;
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(p->ReadFile(path.string().c_str()), 0);
+    EXPECT_EQ(p->ReadFile(path.string().c_str()), expect);
     std::string err = testing::internal::GetCapturedStderr();
     std::filesystem::remove(path);
     return err;
@@ -82,35 +82,23 @@ int CountClass(KsNode* node, const char* cls) {
 }
 
 // Five levels of ten PROTO uses, used 40 times: each instance builds some
-// 22,000 nodes, all 40 nearly a million. The read builds instances up to its
-// allowance, refuses the rest with one message, and reports each refused
-// statement as skipped.
+// 22,000 nodes, all 40 nearly a million (about a gigabyte). The read is
+// refused as too large once what it holds passes its allowance, with one
+// message and nothing else said, and it gives back every node it made.
 TEST_F(HostileSceneTest, NestedProtoExpansionStaysWithinTheReadsAllowance) {
   const std::string text = lvbench::NestedProtoWorld(5, 10, 40);
   {
     KsPartition p;
-    const std::string err = ReadFile(&p, text);
-    const int64_t made = KsNode::GetConstructedCount();
-    // One instance's build may go past the allowance before it is refused.
-    const int64_t instanceNodes = 22300;
-    EXPECT_LE(made, KS_PROTO_EXPANSION_BASE + KS_PROTO_EXPANSION_PER_BYTE * (int64_t)text.size() +
-                        instanceNodes);
-    EXPECT_EQ(CountOf(err, "  PROTO instances add too many nodes to this file.\n"), 1)
-        << err.substr(0, 3000);
-    const int refused = KsProtoBudgetRefused();
-    EXPECT_GT(refused, 0);
-    EXPECT_EQ(p.GetNodeCount() + refused, 40);
-    EXPECT_GE(p.GetNodeCount(), 5);
-    EXPECT_EQ(p.GetReadErrors().skipped, refused);
-    // Besides the one message, each refused statement says it is skipped
-    // and nothing else is reported.
-    EXPECT_EQ(CountOf(err, "Skipping Unknown Node.\n"), refused);
-    EXPECT_EQ(CountOf(err, "\n"), 4 + refused) << err.substr(0, 3000);
-    // The instances that were built are whole.
-    for (int i = 0; i < p.GetNodeCount(); ++i)
-      EXPECT_EQ(CountClass(p.GetNode(i), "KsBox"), 10000) << i;
+    const std::string err = ReadFile(&p, text, 1);
+    EXPECT_EQ(p.GetReadErrors().failure, kKsReadTooLarge);
+    EXPECT_EQ(err, "KsPartition::ReadFile()\n  Too large for the memory available.\n");
+    EXPECT_TRUE(KsReadWasRefused());
+    // Stopped within a node's copy of the allowance.
+    EXPECT_LE(KsReadPeakBytes(), KsReadByteLimit() + (int64_t(1) << 20));
+    EXPECT_EQ(p.GetNodeCount(), 0);
+    EXPECT_EQ(p.GetProtoCount(), 0);
+    EXPECT_EQ(KsNode::GetConstructedCount(), KsNode::GetDestroyedCount());
   }
-  EXPECT_EQ(KsNode::GetConstructedCount(), KsNode::GetDestroyedCount());
 }
 
 // Counts the visits of a walk and the distinct nodes visited.

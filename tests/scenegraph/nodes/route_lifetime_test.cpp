@@ -275,7 +275,7 @@ TEST_F(RouteLifetimeTest, AFramesDeliveriesAreBoundedAcrossItsCascades) {
 // Reading is no frame: a file whose PROTO instances each copy a large value
 // through routes as they are built reads whole, even while the previous
 // scene's frames ran (and so without being told a file is coming). The
-// copies are charged to the file's expansion allowance, which its size
+// copies are charged to the read's one allowance, which the file's size
 // (a list of points read once) widens enough for them.
 TEST_F(RouteLifetimeTest, InstancesBuiltWhileReadingEachHaveTheirOwnAllowance) {
   const int points = 10000;
@@ -285,7 +285,7 @@ TEST_F(RouteLifetimeTest, InstancesBuiltWhileReadingEachHaveTheirOwnAllowance) {
   text +=
       "] ] {\n  DEF C0 Coordinate { point IS p }\n  DEF C1 Coordinate { }\n"
       "  ROUTE C0.point_changed TO C1.set_point }\nCoordinate { point [\n";
-  for (int i = 0; i < 40000; ++i) text += "1 2 3\n";
+  for (int i = 0; i < 800000; ++i) text += "1 2 3\n";
   text += "] }\n";
   for (int i = 0; i < instances; ++i) text += "DEF I" + std::to_string(i) + " P { }\n";
   EXPECT_EQ(Open(lvbench::RouteLattice(10, 3)), "");

@@ -1,5 +1,5 @@
 // Allocation failures in the set protocol. The non-throwing operator new
-// (the one the library uses where it has a failure path) is replaced here
+// (the one the library uses where it has a failure path) asks a veto here
 // so that a test can make one of the next allocations fail.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
+#include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/field_test_util.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/probe_nodes.h"
@@ -22,18 +23,21 @@ int g_failAfter = -1;
 // 0: off; otherwise the next allocation of at least this many bytes fails.
 std::size_t g_failFrom = 0;
 
-void* NoThrowAllocate(std::size_t size, bool array) {
+bool FailThisOne(std::size_t size, bool throwing) {
+  if (throwing) return false;
   if (g_failFrom != 0 && size >= g_failFrom) {
     g_failFrom = 0;
-    return nullptr;
+    return true;
   }
   if (g_failAfter == 0) {
     g_failAfter = -1;
-    return nullptr;
+    return true;
   }
   if (g_failAfter > 0) --g_failAfter;
-  return array ? ::operator new[](size) : ::operator new(size);
+  return false;
 }
+
+const bool g_vetoSet = (KsSetHeapVeto(FailThisOne), true);
 
 // Arms the failure for the scope of one test.
 class FailingNew {
@@ -52,14 +56,6 @@ class FailingLargeNew {
 };
 
 }  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return NoThrowAllocate(size, false);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return NoThrowAllocate(size, true);
-}
 
 namespace {
 

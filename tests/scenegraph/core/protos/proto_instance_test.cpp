@@ -9,6 +9,7 @@
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/proto_test_util.h"
 #include "scenegraph/core/reader_test_util.h"
+#include "scenegraph/core/reading/read_allowance.h"
 
 using kstest::AsCustom;
 using kstest::AsProbe;
@@ -371,27 +372,28 @@ TEST_F(ProtoInstanceTest, DeepAndMultiplyingNestingIsBounded) {
     // Each level doubles the one inside it: 2^30 nodes unless bounded.
     KsPartition p;
     testing::internal::CaptureStderr();
-    p.RealizeTree(kstest::Parsed(NestedProtos(30, 2)).root());
+    EXPECT_EQ(p.RealizeTree(kstest::Parsed(NestedProtos(30, 2)).root()), 1);
     std::string err = testing::internal::GetCapturedStderr();
-    // The instance's own allowance or the read's, whichever is met first.
-    EXPECT_TRUE(Contains(err, "  PROTO instance adds too many nodes.\n") ||
-                Contains(err, "  PROTO instances add too many nodes to this file.\n"));
-    EXPECT_LE(KsNode::GetConstructedCount() - KsNode::GetDestroyedCount(),
-              4 * KS_MAX_INSTANCE_NODES);
+    // The read's one allowance, whatever the instances.
+    EXPECT_EQ(err, "KsPartition::ReadFile()\n  Too large for the memory available.\n");
+    EXPECT_TRUE(KsReadWasRefused());
+    EXPECT_EQ(p.GetNodeCount(), 0);
+    EXPECT_EQ(KsNode::GetConstructedCount(), KsNode::GetDestroyedCount());
   }
   ExpectAllDestroyed();
-  // Refused instances are refused before they are built: what was made
-  // in all stays within the allowances, not just what was kept.
-  EXPECT_LE(KsNode::GetConstructedCount() - made, 2 * KS_MAX_INSTANCE_NODES);
+  // Refused as it is built: what was made in all stays within the
+  // allowance's bytes (a node takes far more than 64 bytes).
+  EXPECT_LE(KsNode::GetConstructedCount() - made, KS_READ_BYTES_FLOOR / 64);
 }
 
 TEST_F(ProtoInstanceTest, SmallInstancesAreBuiltHoweverManyNodesLive) {
+  const int kNodes = 200000;
   KsPartition p;
   std::string text = "PROTO P [ ] { Group { x 4 } }\n";
-  for (int i = 0; i <= KS_MAX_INSTANCE_NODES; ++i) text += "Group { }\n";
+  for (int i = 0; i <= kNodes; ++i) text += "Group { }\n";
   text += "P { } P { }\n";
   EXPECT_EQ(Realize(p, text), "");
-  ASSERT_EQ(p.GetNodeCount(), KS_MAX_INSTANCE_NODES + 3);
+  ASSERT_EQ(p.GetNodeCount(), kNodes + 3);
   for (int i = 1; i <= 2; ++i) {
     KsCustomNode* instance = AsCustom(p.GetNode(p.GetNodeCount() - i));
     ASSERT_NE(instance, nullptr);

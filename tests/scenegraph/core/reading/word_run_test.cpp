@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "scenegraph/core/fields/mf_fields.h"
-#include "scenegraph/core/protos/proto_budget.h"
 #include "scenegraph/core/reader_test_util.h"
 #include "scenegraph/core/reading/local_heap.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/reading/read_errors.h"
 #include "scenegraph/core/reading/vrml_pass1.h"
 
@@ -264,26 +264,29 @@ TEST(WordRuns, NodesThatCannotBeMadeFailTheReadAndSayWhere) {
   EXPECT_EQ(static_cast<const KsWordNode*>(group->child), nullptr);
 }
 
-TEST(WordRuns, ExpansionBudgetCountsRunsWithoutMakingTheirNodes) {
+TEST(WordRuns, ReadAllowanceCountsRunsWithoutMakingTheirNodes) {
   std::string text = "PROTO P [ field MFInt32 f [ 1 2 3 ] ] { }\nS { f [";
   for (int i = 0; i < 5000; ++i) text += " " + std::to_string(i) + ",";
   text += " ] }";
   int64_t limits[2];
   for (int pack = 0; pack < 2; ++pack) {
     kstest::Parsed parsed(text, pack == 1);
-    KsResetProtoBudget();
+    KsResetReadAllowance();
     {
-      KsProtoBudgetScope scope(parsed.root());
-      // More than the fixed ceiling: the file's words are counted into the limit.
-      EXPECT_FALSE(KsProtoBudgetAllows(int64_t(1) << 40, "P"));
-      limits[pack] = KsProtoBudgetLimit();
+      KsReadAllowanceScope scope(parsed.root());
+      // More than the floor: the file's words are counted into the limit.
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(KsReadChargeSteps(int64_t(1) << 40));
+      testing::internal::GetCapturedStderr();
+      limits[pack] = KsReadStepLimit();
     }
     if (pack == 1) {
       EXPECT_EQ(CountRuns(parsed.root()), 2);
     }
-    KsResetProtoBudget();
+    KsResetReadAllowance();
   }
   EXPECT_EQ(limits[1], limits[0]);
+  EXPECT_GT(limits[0], KS_READ_STEPS_FLOOR + KS_READ_STEPS_PER_BYTE * 5000 * 4);
 }
 
 TEST(WordRuns, ARunStopsAtTheLargestCount) {

@@ -1,0 +1,68 @@
+// What one read of a file may cost, measured: the bytes it really holds
+// (KsHeapHeld, parse arena, nodes, copies, tables and values alike) and the
+// steps it takes (nodes made, values handed on, deliveries, node visits,
+// references kept), each against one allowance that grows with the file:
+// a floor every file has, plus so much for each byte of its words (files
+// read for EXTERNPROTO included), and never more than the 32-bit program
+// can safely hold. Past either, the read stops and fails as too large for
+// memory, said once; it gives back all it made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct KsWordNode;
+
+// Bytes any read may hold, whatever the size of its file, and further bytes
+// for each byte of its words.
+constexpr int64_t KS_READ_BYTES_FLOOR = int64_t(256) << 20;
+constexpr int64_t KS_READ_BYTES_PER_BYTE = 64;
+// The most a read may hold in any case: with the scene it replaces and a
+// frame's buffers, what a 32-bit address space can safely take.
+constexpr int64_t KS_READ_BYTES_CEILING = int64_t(1536) << 20;
+// Steps, the same way: a node made or copied, a delivery, a value handed
+// on through IS or along a route, a node walked by the cycle check, a
+// reference kept to the end of the read.
+constexpr int64_t KS_READ_STEPS_FLOOR = 50000000;
+constexpr int64_t KS_READ_STEPS_PER_BYTE = 256;
+
+// While it lives, a read of the word tree root is under way. A scope opened
+// inside another (an EXTERNPROTO file) shares the outer read's allowance,
+// widened by its own file.
+class KsReadAllowanceScope {
+ public:
+  explicit KsReadAllowanceScope(KsWordNode* root);
+  ~KsReadAllowanceScope();
+  // The read's words, once they are built (a scope opened before its word
+  // tree charges the tree's blocks too).
+  void SetRoot(KsWordNode* root);
+  KsReadAllowanceScope(const KsReadAllowanceScope&) = delete;
+  KsReadAllowanceScope& operator=(const KsReadAllowanceScope&) = delete;
+
+ private:
+  KsReadAllowanceScope* outer_;
+  KsWordNode* root_;
+  int counted_ = 0;  // root_'s words are in the allowance
+  friend struct KsReadAllowanceAccess;
+};
+
+// Whether the read under way may go on: checks what it holds now. The first
+// refusal says so once; from then on every check of the read refuses.
+// Always true outside a read.
+bool KsReadAllows();
+// Adds steps to the read under way and checks as KsReadAllows does.
+bool KsReadChargeSteps(int64_t steps);
+// Whether the read under way has been refused: its realisers and copies
+// stop at once, without reporting what they leave undone.
+bool KsReadSpent();
+
+// Figures of the read under way, or of the last one (for tests and
+// benchmarks): the most it held above its start, steps taken, its
+// allowances as far as they are known, and whether it was refused.
+int64_t KsReadPeakBytes();
+int64_t KsReadSteps();
+int64_t KsReadByteLimit();
+int64_t KsReadStepLimit();
+bool KsReadWasRefused();
+// For tests: no read under way, nothing charged.
+void KsResetReadAllowance();
