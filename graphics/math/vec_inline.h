@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "graphics/math/pw_math.h"
 #include "graphics/math/pw_types.h"
@@ -28,6 +29,15 @@ inline PwVec3 PwWidenDirection(PwVec3 v) {
   const float m = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
   if (!(m > 0.0f) || m >= 0.001f || !std::isfinite(m)) return v;
   return {v.x / m, v.y / m, v.z / m};
+}
+
+// Whether lighting can take v for a direction once PwWidenDirection has
+// widened it: finite, and not zero. A longest axis below float's normal
+// range counts as zero, since turning it into the eye's frame may lose it.
+inline bool PwIsDirection(const PwVec3& v) {
+  if (!PwFinite(v)) return false;
+  const float m = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+  return m >= std::numeric_limits<float>::min();
 }
 
 // Points this close on every axis count as one point.
