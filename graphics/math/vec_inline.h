@@ -22,6 +22,14 @@ inline bool PwAllFinite(int count, const PwVec3* points) {
   return true;
 }
 
+// PwNormalize, inline for the shading of every drawn polygon: out := v at
+// unit length, unchanged when v is shorter than 0.0001 (or not finite).
+inline void PwNormalizeInline(PwVec3* out, const PwVec3& v) {
+  const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (!(len >= 0.0001f)) return;
+  *out = {v.x / len, v.y / len, v.z / len};
+}
+
 // A direction scaled so that its longest axis is 1 long: the normalisations
 // take vectors this short for none, but a fine mesh's corner normals (cross
 // products of short edges) are shorter still and point all the same.

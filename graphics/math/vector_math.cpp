@@ -4,11 +4,7 @@
 #include "graphics/math/pw_math.h"
 #include "graphics/math/vec_inline.h"
 
-void PwNormalize(PwVec3* out, const PwVec3* v) {
-  float len = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
-  if (!(len >= 0.0001f)) return;
-  *out = {v->x / len, v->y / len, v->z / len};
-}
+void PwNormalize(PwVec3* out, const PwVec3* v) { PwNormalizeInline(out, *v); }
 
 void PwNormalize2(PwVec2* out, const PwVec2* v) {
   float len = std::sqrt(v->x * v->x + v->y * v->y);
