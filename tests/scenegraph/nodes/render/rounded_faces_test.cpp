@@ -20,6 +20,17 @@
 #include "graphics/zbuffer/zbuffer.h"
 #include "scenegraph/nodes/render_test_util.h"
 
+#ifdef _WIN32
+#include <direct.h>
+#define LV_MKDIR(p) _mkdir(p)
+#define LV_RMDIR(p) _rmdir(p)
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#define LV_MKDIR(p) mkdir(p, 0755)
+#define LV_RMDIR(p) rmdir(p)
+#endif
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -185,8 +196,13 @@ class RoundedFaceTest : public kstest::RenderTest {
     // Far behind the eye: every point of the face lit alike.
     const PwVec3 light = {0, 0, -100000};
     const PwPose eye = {};
-    const std::string image = ImageTempPath("rounded_face.img");
-    const std::string eps = ImageTempPath("rounded_face.eps");
+    // A folder of its own: the exports stage their files under temporary
+    // names that other tests of the machine may be handling in the shared
+    // one.
+    const std::string folder = ImageTempPath("rounded_faces_test");
+    LV_MKDIR(folder.c_str());
+    const std::string image = folder + "/face.img";
+    const std::string eps = folder + "/face.eps";
     for (int f = 0; f < kFrames; ++f) {
       PwSetLight(&light);
       EXPECT_EQ(PwImageBegin(image.c_str(), f == 1 ? kPwImageBmp : kPwImageTiff, kWidth, kHeight),
@@ -218,6 +234,7 @@ class RoundedFaceTest : public kstest::RenderTest {
     }
     std::remove(image.c_str());
     std::remove(eps.c_str());
+    LV_RMDIR(folder.c_str());
     PwEpsResetState();
     return out;
   }
