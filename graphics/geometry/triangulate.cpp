@@ -4,6 +4,7 @@
 
 #include "graphics/geometry/plane_frame.h"
 #include "graphics/geometry/polygon_geometry.h"
+#include "graphics/math/vec_inline.h"
 
 namespace {
 
@@ -137,8 +138,14 @@ int PwTriangulate(int* out_count, int* out_triples, int count, const PwVec3* poi
     p.y *= sy;
   }
 
-  std::vector<int> list(count);
-  for (int i = 0; i < count; ++i) list[i] = i;
+  // A corner on the point before it (rounded onto it) adds nothing to
+  // cover, and no diagonal from it would be valid: it is left out.
+  std::vector<int> list;
+  for (int i = 0; i < count; ++i) {
+    if (!list.empty() && PwSamePoint(pts[i], pts[list.back()])) continue;
+    list.push_back(i);
+  }
+  while (list.size() > 1 && PwSamePoint(pts[list.back()], pts[list.front()])) list.pop_back();
   Triangulator t{pts, out_triples, count - 2};
   if (!t.Split(list)) return 0;
   *out_count = t.triangles;

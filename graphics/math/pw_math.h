@@ -71,6 +71,11 @@ void PwPerpendicular(PwVec3* out, const PwVec3* v);
 void PwLerp3(PwVec3* out, const PwVec3* a, const PwVec3* b, float t);
 void PwSlerpVectors(PwVec3* out, const PwVec3* a, const PwVec3* b, float t);
 int PwPolygonNormal(PwVec3* out, int n, const PwVec3* points);  // 1, or 0
+// A normal of the polygon that lighting can take for a direction: that of
+// PwPolygonNormal, or, where its corner gives none (a zero-length edge wins
+// it, or the corners are in line, or it overflows), Newell's normal of all
+// the points scaled to unit length. 0, with out zero, when neither is one.
+int PwPolygonDirection(PwVec3* out, int n, const PwVec3* points);
 
 // Attitudes and frames.
 void PwAttitudeToVectors(PwVec3* forward, PwVec3* up, const PwAttitude* a);

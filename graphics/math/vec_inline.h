@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "graphics/math/pw_math.h"
 #include "graphics/math/pw_types.h"
@@ -21,6 +22,14 @@ inline bool PwAllFinite(int count, const PwVec3* points) {
   return true;
 }
 
+// PwNormalize, inline for the shading of every drawn polygon: out := v at
+// unit length, unchanged when v is shorter than 0.0001 (or not finite).
+inline void PwNormalizeInline(PwVec3* out, const PwVec3& v) {
+  const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (!(len >= 0.0001f)) return;
+  *out = {v.x / len, v.y / len, v.z / len};
+}
+
 // A direction scaled so that its longest axis is 1 long: the normalisations
 // take vectors this short for none, but a fine mesh's corner normals (cross
 // products of short edges) are shorter still and point all the same.
@@ -28,6 +37,15 @@ inline PwVec3 PwWidenDirection(PwVec3 v) {
   const float m = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
   if (!(m > 0.0f) || m >= 0.001f || !std::isfinite(m)) return v;
   return {v.x / m, v.y / m, v.z / m};
+}
+
+// Whether lighting can take v for a direction once PwWidenDirection has
+// widened it: finite, and not zero. A longest axis below float's normal
+// range counts as zero, since turning it into the eye's frame may lose it.
+inline bool PwIsDirection(const PwVec3& v) {
+  if (!PwFinite(v)) return false;
+  const float m = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+  return m >= std::numeric_limits<float>::min();
 }
 
 // Points this close on every axis count as one point.

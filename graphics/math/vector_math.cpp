@@ -4,11 +4,7 @@
 #include "graphics/math/pw_math.h"
 #include "graphics/math/vec_inline.h"
 
-void PwNormalize(PwVec3* out, const PwVec3* v) {
-  float len = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
-  if (!(len >= 0.0001f)) return;
-  *out = {v->x / len, v->y / len, v->z / len};
-}
+void PwNormalize(PwVec3* out, const PwVec3* v) { PwNormalizeInline(out, *v); }
 
 void PwNormalize2(PwVec2* out, const PwVec2* v) {
   float len = std::sqrt(v->x * v->x + v->y * v->y);
@@ -85,5 +81,29 @@ int PwPolygonNormal(PwVec3* out, int n, const PwVec3* points) {
   PwVec3 e1 = PwSub(points[best + 1], points[best]);
   PwVec3 e2 = PwSub(points[best + 2], points[best + 1]);
   PwCross(out, &e1, &e2);
+  return 1;
+}
+
+int PwPolygonDirection(PwVec3* out, int n, const PwVec3* points) {
+  PwVec3 normal = {0.0f, 0.0f, 0.0f};
+  if (PwPolygonNormal(&normal, n, points) && PwIsDirection(normal)) {
+    *out = normal;
+    return 1;
+  }
+  double x = 0, y = 0, z = 0;
+  for (int i = 0; i < n; ++i) {
+    const PwVec3& a = points[i];
+    const PwVec3& b = points[i + 1 < n ? i + 1 : 0];
+    x += (static_cast<double>(a.y) - b.y) * (static_cast<double>(a.z) + b.z);
+    y += (static_cast<double>(a.z) - b.z) * (static_cast<double>(a.x) + b.x);
+    z += (static_cast<double>(a.x) - b.x) * (static_cast<double>(a.y) + b.y);
+  }
+  const double length = std::sqrt(x * x + y * y + z * z);
+  *out = {0.0f, 0.0f, 0.0f};
+  if (!(length > 0.0) || !std::isfinite(length)) return 0;
+  const PwVec3 unit = {static_cast<float>(x / length), static_cast<float>(y / length),
+                       static_cast<float>(z / length)};
+  if (!PwIsDirection(unit)) return 0;
+  *out = unit;
   return 1;
 }

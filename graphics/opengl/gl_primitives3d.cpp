@@ -114,7 +114,7 @@ int PwPolygon3TwoSided(int count, const PwVec3* points, PwColor colour) {
   // OpenGL lights in model coordinates: the model's own normal, turned to
   // face the eye.
   PwVec3 model_normal = {0, 0, 0};
-  if (PwPolygonNormal(&model_normal, count, points)) {
+  if (PwPolygonDirection(&model_normal, count, points)) {
     PwVec3 en;
     PwModelDirToEye(&en, &model_normal);
     if (PwDot(en, poly.points[0]) > 0) {

@@ -58,10 +58,11 @@ bool FacesAway(const PwVec3& eye_normal, const PwVec3& eye_centre) {
 }
 
 // A two-sided polygon's normal when lit, turned to face the eye: 1 when
-// there is one.
+// there is one. Rounded corners that meet or line up give no normal of
+// their own; the polygon's is found all the same.
 int FacingNormal(int count, const PwVec3* eye, PwVec3* n) {
   *n = {0, 0, 0};
-  if (PwGetLighting() != 1 || !PwPolygonNormal(n, count, eye)) return 0;
+  if (PwGetLighting() != 1 || !PwPolygonDirection(n, count, eye)) return 0;
   if (PwDot(*n, eye[0]) > 0) *n = {-n->x, -n->y, -n->z};
   return 1;
 }

@@ -13,6 +13,15 @@ void UpdateEyeLight() {
   PwWorldToEye(&s.light_eye, &s.light_world);
 }
 
+// What the eye's frame gives the shading: the light and the viewer's
+// direction.
+void UpdateEyeTerms() {
+  PwState3D& s = PwState();
+  UpdateEyeLight();
+  static const PwVec3 kToViewer = {0.0f, 0.0f, -1.0f};
+  PwFrameUnrotate(&s.to_viewer, &s.eye, &kToViewer);
+}
+
 }  // namespace
 
 PwState3D& PwState() {
@@ -21,6 +30,7 @@ PwState3D& PwState() {
     s.parallel_distance = 128.0f;
     s.light_world = {0.0f, 10000.0f, -5000.0f};
     s.light_eye = s.light_world;
+    s.to_viewer = {0.0f, 0.0f, -1.0f};
     PwFrameFromPose(&s.eye, PwZeroPose());
     s.model = s.combined = s.shadow = s.eye;
     return s;
@@ -49,7 +59,7 @@ void PwStart3D(void* base, std::size_t size) {
   s.model = s.combined = s.shadow = s.eye;
   s.depth = 0;
   s.light_world = {0.0f, 10000.0f, -5000.0f};
-  UpdateEyeLight();
+  UpdateEyeTerms();
 }
 
 void PwReset3D() {
@@ -73,7 +83,7 @@ int PwGetLighting() { return PwState().lighting; }
 void PwSetEye(const PwPose* pose) {
   PwState3D& s = PwState();
   PwFrameFromPose(&s.eye, pose);
-  UpdateEyeLight();
+  UpdateEyeTerms();
   PwScratchNewFrame();
   PwSortedClear();
   PwResetFrame();

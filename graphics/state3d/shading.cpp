@@ -13,41 +13,54 @@
 
 namespace {
 
-// The polygons of a mesh mostly share their normals: the last normal's
-// normalisation is kept (compared bit for bit, so the result is the same).
-const PwVec3& UnitNormal(const PwVec3* table, const PwVec3* normal) {
-  static PwVec3 last_in = {0, 0, 0}, last_out = {0, 0, 0};
-  static bool held = false;
-  if (!held || std::memcmp(&last_in, normal, sizeof last_in) != 0) {
-    last_in = *normal;
-    const PwVec3 wide = PwWidenDirection(*normal);
-    PwFastNormalizeWith(table, &last_out, &wide);
-    held = true;
+// A normal made a direction: by the table for the diffuse term, exactly
+// (on first need) for the highlight.
+struct UnitNormal {
+  PwVec3 in = {0, 0, 0}, wide = {0, 0, 0};
+  PwVec3 fast = {0, 0, 0}, exact = {0, 0, 0};
+  bool held = false, exact_held = false;
+
+  const PwVec3& Exact() {
+    if (!exact_held) {
+      exact = {0, 0, 0};
+      PwNormalizeInline(&exact, wide);
+      exact_held = true;
+    }
+    return exact;
   }
-  return last_out;
+};
+
+// The polygons of a mesh mostly share their normals: the last normal's
+// units are kept (compared bit for bit, so the result is the same).
+UnitNormal& UnitsOf(const PwVec3* table, const PwVec3* normal) {
+  static UnitNormal last;
+  if (!last.held || std::memcmp(&last.in, normal, sizeof last.in) != 0) {
+    last.in = *normal;
+    last.wide = PwWidenDirection(*normal);
+    PwFastNormalizeWith(table, &last.fast, &last.wide);
+    last.held = true;
+    last.exact_held = false;
+  }
+  return last;
 }
 
 constexpr int kLibraryExponent = 60;
 
-// |n.H| with H half-way between the light and the viewer. The viewer stands
-// far off along the world's -z, as the OpenGL build has it (its eye lies on
-// the projection matrix, so lighting sees world coordinates and a viewer at
-// infinity there): the highlight of a face then sits where OpenGL puts it,
-// anywhere in the view, not only on the line of sight. Exact square roots:
-// a high exponent magnifies the table's steps of two degrees into tens of
-// levels.
-float HalfwayCosine(const PwVec3* point, const PwVec3* normal) {
-  static const PwVec3 kToViewer = {0.0f, 0.0f, -1.0f};
-  PwVec3 to_viewer;
-  PwFrameUnrotate(&to_viewer, PwGetEyeFrame(), &kToViewer);
-  const PwVec3* le = PwGetLightEye();
-  PwVec3 to_light = {le->x - point->x, le->y - point->y, le->z - point->z};
-  PwVec3 l = {0, 0, 0}, n = {0, 0, 0}, h = {0, 0, 0};
-  PwNormalize(&l, &to_light);
-  const PwVec3 wide = PwWidenDirection(*normal);
-  PwNormalize(&n, &wide);
+// |n.H| with H half-way between the light and the viewer, n the exact unit
+// normal. The viewer stands far off along the world's -z, as the OpenGL
+// build has it (its eye lies on the projection matrix, so lighting sees
+// world coordinates and a viewer at infinity there): the highlight of a
+// face then sits where OpenGL puts it, anywhere in the view, not only on
+// the line of sight. Exact square roots: a high exponent magnifies the
+// table's steps of two degrees into tens of levels.
+float HalfwayCosine(const PwState3D& s, const PwVec3* point, const PwVec3& n) {
+  const PwVec3& le = s.light_eye;
+  const PwVec3& to_viewer = s.to_viewer;
+  PwVec3 to_light = {le.x - point->x, le.y - point->y, le.z - point->z};
+  PwVec3 l = {0, 0, 0}, h = {0, 0, 0};
+  PwNormalizeInline(&l, to_light);
   const PwVec3 half = {l.x + to_viewer.x, l.y + to_viewer.y, l.z + to_viewer.z};
-  PwNormalize(&h, &half);
+  PwNormalizeInline(&h, half);
   const float nh = std::fabs(n.x * h.x + n.y * h.y + n.z * h.z);
   return std::isfinite(nh) ? (nh > 1.0f ? 1.0f : nh) : 0.0f;
 }
@@ -110,8 +123,9 @@ void PwShadeColor(PwColor* out, PwColor colour, const PwVec3* point, const PwVec
 void PwShadeColorWith(PwColor* out, PwColor colour, const PwVec3* point, const PwVec3* normal,
                       std::uint32_t highlight) {
   const PwVec3* table = PwUnitTable();
-  const PwVec3* le = PwGetLightEye();
-  PwVec3 l, v, n;
+  const PwState3D& s = PwState();
+  const PwVec3* le = &s.light_eye;
+  PwVec3 l, v;
   PwFastNormalizeWith(table, &v, point);
   if (le->x == 0.0f && le->y == 0.0f && le->z == 0.0f) {
     // A light at the eye (the usual headlight) lies straight back along the
@@ -121,7 +135,8 @@ void PwShadeColorWith(PwColor* out, PwColor colour, const PwVec3* point, const P
     const PwVec3 to_light = {le->x - point->x, le->y - point->y, le->z - point->z};
     PwFastNormalizeWith(table, &l, &to_light);
   }
-  n = UnitNormal(table, normal);
+  UnitNormal& units = UnitsOf(table, normal);
+  const PwVec3& n = units.fast;
   float nl = n.x * l.x + n.y * l.y + n.z * l.z;
   int a = static_cast<int>((0.3f + (nl > 0.0f ? nl : 0.0f)) * 256.0f);
   // The library's own highlight (white, exponent 60, up to 204), or the
@@ -129,12 +144,13 @@ void PwShadeColorWith(PwColor* out, PwColor colour, const PwVec3* point, const P
   // has none to compute.
   int sr, sg, sb;
   if (highlight == 0) {
-    sr = sg = sb = static_cast<int>(PwPow60(HalfwayCosine(point, normal)) * 0.8f * 256.0f);
+    sr = sg = sb =
+        static_cast<int>(PwPow60(HalfwayCosine(s, point, units.Exact())) * 0.8f * 256.0f);
   } else {
     sr = sg = sb = 0;
     const int r = Channel(highlight, 0), g = Channel(highlight, 8), b = Channel(highlight, 16);
     if ((r | g | b) != 0) {
-      const float nh = HalfwayCosine(point, normal);
+      const float nh = HalfwayCosine(s, point, units.Exact());
       const int e = Exponent(highlight);
       const float power = e == kLibraryExponent
                               ? PwPow60(nh)

@@ -28,6 +28,9 @@ struct PwState3D {
   int depth;
   PwVec3 light_world;
   PwVec3 light_eye;
+  // The viewer's direction in eye space (it stands far off along the
+  // world's -z): what the highlight needs of the eye, once a frame.
+  PwVec3 to_viewer;
   PwScratchPool pools[3];  // main, second, third
   // Bytes of temp_pool that kept memory may not take: the flush's working
   // memory for the largest item queued this frame.

@@ -18,8 +18,10 @@ void PwZSetPolygon(int count, const PwVec3* camera_points, int n, const PwVec3* 
   PwZState& s = PwZ();
   s.camera_light = PwZToCamera(s.light);
   s.plane_point = camera_points[0];
+  // The plane gives each pixel its depth and its light: a polygon whose
+  // corners meet or line up still has one.
   PwVec3 normal = {0.0f, 0.0f, 0.0f};
-  if (!PwPolygonNormal(&normal, count, camera_points)) normal = {0.0f, 0.0f, 0.0f};
+  PwPolygonDirection(&normal, count, camera_points);
   s.plane_normal = normal;
   PwVec3 c = {0.0f, 0.0f, 0.0f};
   for (int i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #define LV_BENCH_GRID_FRAME_H
 
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "graphics/primitives/primitives3d.h"
@@ -90,6 +91,19 @@ inline int DrawGridFrame(const GridMesh& grid, FramePhases* phases = nullptr) {
     phases->draw = Seconds(Clock::now() - ordered_at).count();
   }
   return queued;
+}
+
+// A digest (FNV-1a) of the surface's pixels, so that a faster frame can be
+// seen to draw the same.
+inline std::uint32_t PictureDigest() {
+  std::uint32_t digest = 2166136261u;
+  if (const PwPixelBuffer* px = PwCurrentPixels()) {
+    const int row_bytes = px->pixel_width * px->bits_per_pixel / 8;
+    for (int y = 0; px->rows != nullptr && y < px->height; ++y) {
+      for (int x = 0; x < row_bytes; ++x) digest = (digest ^ px->rows[y][x]) * 16777619u;
+    }
+  }
+  return digest;
 }
 
 }  // namespace lvbench

@@ -3,6 +3,7 @@
 // 640 x 480 16-bit surface; and a frame of the 500 x 500 point grid.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "bench/grid_frame.h"
@@ -73,6 +74,10 @@ void BM_GridFrame(benchmark::State& state) {
   state.counters["triangles"] = triangles;
   state.counters["queued"] = queued;
   state.counters["pool_MB"] = static_cast<double>(used) / 1e6;
+  char picture[32];
+  std::snprintf(picture, sizeof picture, "picture %08x",
+                static_cast<unsigned>(lvbench::PictureDigest()));
+  state.SetLabel(picture);
   PwFreeSurface();
 }
 BENCHMARK(BM_GridFrame)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 #   a disc face of 300, 700 and 5,000 vertices covers the same pixels as
 #   the same disc of 100, on the screen and in a TIFF export, in each
 #   program;
+#   an orange disc of 500 corners written with 3 decimals keeps its lit
+#   colour, as lumaview's disc of 100 written with 6 and as lumaviewgl;
 #   an off-centre shiny quad shows the same highlight in both programs.
 # Every wait has a timeout.
 # Usage: viewer_faces_e2e.sh lumaview.exe lumaviewgl.exe driver.exe wine-run.sh source-dir
@@ -115,6 +117,55 @@ for program in lumaview lumaviewgl; do
       fail "$program: the TIFF of the disc of $n differs from the disc of 100's in $off_tif pixels off its outline"
   done
 done
+
+# An orange disc of 500 corners written with 3 decimals, as exporters often
+# write them: rounding puts some corners in line, which must not darken the
+# face from the second frame on. The mean colour at its centre, on the
+# screen and in a TIFF export, against lumaview's disc of 100 corners
+# written with 6 decimals and against lumaviewgl.
+orange() {
+  awk -v n="$1" -v d="$2" 'BEGIN {
+    f = "%." d "f %." d "f 0,\n"
+    print "#VRML V2.0 utf8"
+    print "Viewpoint { position 0 0 10 }"
+    print "Background { skyColor [ 0 0 0 ] }"
+    print "Shape { appearance Appearance { material Material { diffuseColor 1 0.5 0 } }"
+    printf "  geometry IndexedFaceSet { coord Coordinate { point [\n"
+    for (i = 0; i < n; i++) printf f, 3 * cos(6.283185307179586 * i / n), 3 * sin(6.283185307179586 * i / n)
+    printf "] } coordIndex [\n"
+    for (i = 0; i < n; i++) printf "%d ", i
+    print "-1 ] } }"
+  }' >"$work/orange$1_$2.wrl"
+}
+# The mean colour of the 21 x 21 pixels about x, y as "R G B".
+mean_rgb() {
+  convert "$1" -crop "21x21+$(($2 - 10))+$(($3 - 10))" +repage -scale '1x1!' -depth 8 txt: 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' | head -n 1
+}
+orange 500 3
+orange 100 6
+view lumaview_orange100 "$sw" "$work/orange100_6.wrl" 320 240
+view lumaview_orange500 "$sw" "$work/orange500_3.wrl" 320 240
+view lumaviewgl_orange500 "$gl" "$work/orange500_3.wrl" 320 240
+ref=$(mean_rgb "$work/lumaview_orange100.png" $((cw / 2)) $((ch / 2)))
+sw_mean=$(mean_rgb "$work/lumaview_orange500.png" $((cw / 2)) $((ch / 2)))
+gl_mean=$(mean_rgb "$work/lumaviewgl_orange500.png" $((cw / 2)) $((ch / 2)))
+ref_tif=$(mean_rgb "$work/lumaview_orange100_tif.png" 160 120)
+sw_tif=$(mean_rgb "$work/lumaview_orange500_tif.png" 160 120)
+echo "orange disc: lumaview $sw_mean (TIFF $sw_tif), lumaviewgl $gl_mean;" \
+  "lumaview's disc of 100 written with 6 decimals $ref (TIFF $ref_tif)"
+set -- $sw_mean $ref
+near "${1:-0}" "${4:-999}" 4 && near "${2:-0}" "${5:-999}" 4 && near "${3:-0}" "${6:-999}" 4 ||
+  fail "the orange disc of 500 corners is $sw_mean in lumaview, the disc of 100 $ref"
+# In the image a face drawn smooth blends its corners' light, dimmer at
+# the rim, into the centre; one drawn flat lights its centre as it is.
+set -- $sw_tif $ref_tif
+near "${1:-0}" "${4:-999}" 8 && near "${2:-0}" "${5:-999}" 8 && near "${3:-0}" "${6:-999}" 8 ||
+  fail "the TIFF of the orange disc of 500 corners is $sw_tif, the disc of 100's $ref_tif"
+# The two programs' diffuse terms differ by up to a tenth of the colour.
+set -- $sw_mean $gl_mean
+near "${1:-0}" "${4:-999}" 20 && near "${2:-0}" "${5:-999}" 20 && near "${3:-0}" "${6:-999}" 20 ||
+  fail "the orange disc of 500 corners is $sw_mean in lumaview, $gl_mean in lumaviewgl"
 
 # A shiny quad up and to the right of the line of sight (white specular
 # colour), and the same quad without a highlight: the centre pixel of each

@@ -305,15 +305,17 @@ int KsIndexedFaceSet::ExecTraverse(KsMatrix*) {
           lastNormal = normals[e];
         } else if (colours[e] == nullptr && corners_ != nullptr && s + e < cornerCount_) {
           KsVec3f& stored = corners_[s + e];
+          // Corners that rounding put on one point or in line have no
+          // normal of their own (zero): in no frame is one added for
+          // them, and the face is drawn as the first frame draws it.
           if (fresh) {
             KsTriangleNormal(stored, *points[(e + m - 1) % m], *points[e], *points[(e + 1) % m]);
             // A reflex corner of a concave face turns the other
             // way; its normal must still face the face's front.
             if (stored.Dot(faceNormal) < 0.0f) stored = stored * -1.0f;
-            if (stored.SquaredLength() > kMinCornerNormal2)
-              KsAddNormal(stored.x, stored.y, stored.z);
+            if (stored.SquaredLength() > kMinCornerNormal2) KsAddComputedNormal(stored);
           } else {
-            KsAddNormal(stored.x, stored.y, stored.z);
+            KsAddComputedNormal(stored);
           }
         }
         KsAddVertex(points[e]->x, points[e]->y, points[e]->z);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/math/vec_inline.h"
 #include "graphics/picking/picking.h"
 #include "graphics/primitives/primitives3d.h"
 #include "graphics/state3d/state3d.h"
@@ -184,6 +185,18 @@ void KsAddNormal(float x, float y, float z) {
 }
 
 void KsAddNormalv(const float n[3]) { KsAddNormal(n[0], n[1], n[2]); }
+
+bool KsAddComputedNormal(const KsVec3f& n) {
+  PrimitiveBuffer& b = Buffer();
+  const PwVec3 d = KsToLibrary(KsCurrentMatrix(), n, 0.0f);
+  if (!PwIsDirection(d)) return false;
+  if (b.refused || !b.normals.Grow(b.normalCount)) {
+    b.refused = true;
+    return false;
+  }
+  b.normals.points[b.normalCount++] = d;
+  return true;
+}
 
 void KsEndPrimitive() {
   const PrimitiveBuffer& b = Buffer();

@@ -49,6 +49,10 @@ void KsAddVertexv(const float v[3]);
 // Transformed as a direction and not renormalised.
 void KsAddNormal(float x, float y, float z);
 void KsAddNormalv(const float n[3]);
+// KsAddNormal of a normal computed from the geometry, only when the lighting
+// can take it for a direction once transformed (a zero or non-finite one
+// would light the face as if it were turned away); true when added.
+bool KsAddComputedNormal(const KsVec3f& n);
 // Polygons: as many normals as vertices draw smooth, none two-sided, any
 // other number one-sided with the first as face normal. A polygon of more
 // than KS_PIECE_VERTICES goes to the graphics library in pieces that

@@ -25,13 +25,14 @@ std::vector<PwVec3> Flat(std::initializer_list<std::pair<float, float>> xy) {
   return out;
 }
 
-// Triangulates and checks the pieces cover the polygon exactly once.
-void ExpectTiles(const std::vector<PwVec3>& poly) {
+// Triangulates and checks the pieces cover the polygon exactly once: n - 2
+// of them, less one for each corner that repeats the one before it.
+void ExpectTiles(const std::vector<PwVec3>& poly, int repeats = 0) {
   const int n = static_cast<int>(poly.size());
   std::vector<int> tri(3 * (n - 2), -1);
   int count = -1;
   ASSERT_EQ(1, PwTriangulate(&count, tri.data(), n, poly.data()));
-  ASSERT_EQ(n - 2, count);
+  ASSERT_EQ(n - 2 - repeats, count);
   double sum = 0;
   for (int t = 0; t < count; ++t) {
     std::vector<PwVec3> piece;
@@ -87,6 +88,33 @@ TEST(Triangulate, PiecesCoverTheirPolygons) {
   int count = 0;
   EXPECT_EQ(1, PwTriangulate(&count, tri.data(), n, tilted.data()));
   EXPECT_EQ(n - 2, count);
+}
+
+TEST(Triangulate, CornersRoundedOntoTheirNeighboursAreLeftOut) {
+  // A disc of 40 corners written without decimals: every corner lies on
+  // a neighbour, and no diagonal from one onto its twin is valid.
+  std::vector<PwVec3> disc;
+  int repeats = 0;
+  for (int k = 0; k < 40; ++k) {
+    const double a = 6.283185307179586 * k / 40;
+    disc.push_back({static_cast<float>(std::round(3.0 * std::cos(a))),
+                    static_cast<float>(std::round(3.0 * std::sin(a))), 3.0f});
+  }
+  for (int k = 0; k < 40; ++k) {
+    const PwVec3& a = disc[k];
+    const PwVec3& b = disc[(k + 39) % 40];
+    repeats += a.x == b.x && a.y == b.y;
+  }
+  ExpectTiles(disc, repeats);
+  // The L with its first corner, an inner one and the first again at the
+  // end written twice.
+  ExpectTiles(
+      Flat({{0, 0}, {0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}}), 3);
+  // Nothing but repeats of two points has no area to cover.
+  const auto pair = Flat({{0, 0}, {0, 0}, {1, 1}, {1, 1}});
+  std::vector<int> tri(6);
+  int count = -1;
+  EXPECT_EQ(0, PwTriangulate(&count, tri.data(), 4, pair.data()));
 }
 
 TEST(Triangulate, HugePolygonsTileToo) {

@@ -159,6 +159,34 @@ TEST(VectorMath, PolygonNormalTakesTheSquarestCorner) {
   EXPECT_EQ(PwPolygonNormal(&n, 3, bad), 0);
 }
 
+TEST(VectorMath, PolygonDirectionFindsTheFaceWhereNoCornerGivesIt) {
+  PwVec3 n;
+  // A corner of its own: PwPolygonNormal's vector, as it is.
+  const PwVec3 square[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  ASSERT_EQ(PwPolygonDirection(&n, 4, square), 1);
+  ExpectVec(n, 0, 0, 4);
+  // Its first corner written twice (a zero edge wins the corner), and a
+  // square so large that the winning cross product overflows: the unit
+  // normal of the whole polygon.
+  const PwVec3 twice[] = {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  ASSERT_EQ(PwPolygonNormal(&n, 5, twice), 1);
+  ExpectVec(n, 0, 0, 0);
+  ASSERT_EQ(PwPolygonDirection(&n, 5, twice), 1);
+  ExpectVec(n, 0, 0, 1);
+  const float big = 1e20f;
+  const PwVec3 huge[] = {{0, 0, 0}, {0, big, 0}, {0, big, big}, {0, 0, big}};
+  ASSERT_EQ(PwPolygonDirection(&n, 4, huge), 1);
+  ExpectVec(n, 1, 0, 0);
+  // No face at all: corners in line, on one point, or not finite.
+  const PwVec3 line[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  EXPECT_EQ(PwPolygonDirection(&n, 4, line), 0);
+  ExpectVec(n, 0, 0, 0);
+  const PwVec3 point[] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+  EXPECT_EQ(PwPolygonDirection(&n, 3, point), 0);
+  const PwVec3 bad[] = {{kNaN, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  EXPECT_EQ(PwPolygonDirection(&n, 3, bad), 0);
+}
+
 TEST(Attitude, ZeroAndQuarterTurnVectors) {
   PwVec3 f, u;
   PwAttitude a = {0, 0, 0};

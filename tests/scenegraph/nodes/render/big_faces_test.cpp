@@ -180,7 +180,9 @@ class BigFacePictureTest : public kstest::RenderTest {
     return t + "] } } }";
   }
 
-  Coverage Paint(const std::vector<PwVec3>& face) {
+  // turning: the corners whose neighbours are not in line with them (the
+  // others have no normal of their own); all of them when none is given.
+  Coverage Paint(const std::vector<PwVec3>& face, size_t turning = 0) {
     EXPECT_EQ(Read(FaceText(face)), "");
     const std::string path = ImageTempPath("big_face.tif");
     EXPECT_EQ(PwZInit(), 1);
@@ -189,14 +191,15 @@ class BigFacePictureTest : public kstest::RenderTest {
     PwScreenClear();
     const unsigned int background = surface.At(0, 0);
     // The first frame computes the corner normals and draws the face
-    // flat; later ones draw it smooth with the stored (short) normals.
+    // flat; later ones draw it with the stored (short) normals: smooth
+    // when every corner has one.
     PwPose zero = {};
     for (int frame = 0; frame < 2; ++frame) {
       PwSetEye(&zero);
       Draw();
       PwFlushSorted();
       if (frame == 1) {
-        EXPECT_EQ(Recorded().back().normals.size(), face.size());
+        EXPECT_EQ(Recorded().back().normals.size(), turning > 0 ? turning : face.size());
       }
     }
     Coverage c;
@@ -258,7 +261,7 @@ TEST_F(BigFacePictureTest, ANotchedFaceOfManyCornersKeepsItsNotch) {
   ASSERT_GT(reference.screenCount, 1000);
   for (int k : {38, 625}) {
     SCOPED_TRACE(k * 8);
-    const Coverage c = Paint(Notched(k));
+    const Coverage c = Paint(Notched(k), 8);
     EXPECT_LE(Differ(c.screen, reference.screen), 4) << c.screenCount;
     EXPECT_LE(Differ(c.image, reference.image), 4) << c.imageCount;
   }
