@@ -8,11 +8,26 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "graphics/files/staged_file.h"
 
 namespace {
+
+// A folder of these tests' own: their temporary names ("~lvNNNN.tmp") are
+// the ones any export of another test program running beside them stages
+// in the shared temporary folder, which these tests make, age and remove.
+std::string Dir() {
+  static const std::string dir = [] {
+    std::string d = testing::TempDir() + "pw_staged_files";
+    std::error_code ignored;
+    std::filesystem::create_directories(d, ignored);
+    return d + (d.find('\\') != std::string::npos ? "\\" : "/");
+  }();
+  return dir;
+}
 
 std::string Slurp(const std::string& path) {
   std::string out;
@@ -33,7 +48,7 @@ void Put(const std::string& path, const char* text) {
 }
 
 TEST(StagedFile, TheTargetChangesOnlyWhenTheWholeFileWasWritten) {
-  const std::string target = testing::TempDir() + "pw_staged_target.txt";
+  const std::string target = Dir() + "pw_staged_target.txt";
   Put(target, "old");
   struct Case {
     int ok;
@@ -44,7 +59,7 @@ TEST(StagedFile, TheTargetChangesOnlyWhenTheWholeFileWasWritten) {
     std::FILE* file = PwStagedOpen(&f, target.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     // Written beside the target, under another name.
-    EXPECT_EQ(std::string(f.temp).compare(0, testing::TempDir().size(), testing::TempDir()), 0);
+    EXPECT_EQ(std::string(f.temp).compare(0, Dir().size(), Dir()), 0);
     EXPECT_STRNE(f.temp, target.c_str());
     std::fputs("new", file);
     EXPECT_EQ(Slurp(target), "old");
@@ -57,9 +72,9 @@ TEST(StagedFile, TheTargetChangesOnlyWhenTheWholeFileWasWritten) {
 }
 
 TEST(StagedFile, ATakenTemporaryNameIsPassedByAndAMissingFolderMakesNothing) {
-  const std::string target = testing::TempDir() + "pw_staged_new.txt";
+  const std::string target = Dir() + "pw_staged_new.txt";
   std::remove(target.c_str());
-  const std::string taken = testing::TempDir() + "~lv0000.tmp";
+  const std::string taken = Dir() + "~lv0000.tmp";
   Put(taken, "someone else's");
   PwStagedFile f;
   ASSERT_NE(PwStagedOpen(&f, target.c_str(), "w"), nullptr);
@@ -71,7 +86,7 @@ TEST(StagedFile, ATakenTemporaryNameIsPassedByAndAMissingFolderMakesNothing) {
   std::remove(taken.c_str());
   std::remove(target.c_str());
 
-  const std::string missing = testing::TempDir() + "pw_no_such_folder/x.txt";
+  const std::string missing = Dir() + "pw_no_such_folder/x.txt";
   EXPECT_EQ(PwStagedOpen(&f, missing.c_str(), "w"), nullptr);
   EXPECT_EQ(PwStagedOpen(&f, "", "w"), nullptr);
   EXPECT_EQ(PwStagedOpen(&f, std::string(300, 'x').c_str(), "w"), nullptr);
@@ -90,7 +105,7 @@ void Age(const std::string& path, long seconds) {
 // A temporary that a crashed export left an hour or more ago is removed and
 // its name taken again; a recent one may be another program's and stays.
 TEST(StagedFile, ALeftoverTemporaryIsTakenBackAndAFreshOneLeftAlone) {
-  const std::string dir = testing::TempDir();
+  const std::string dir = Dir();
   const std::string target = dir + "pw_staged_leftover.txt";
   std::remove(target.c_str());
   const std::string fresh = dir + "~lv0000.tmp", stale = dir + "~lv0001.tmp";
@@ -115,7 +130,7 @@ TEST(StagedFile, ALeftoverTemporaryIsTakenBackAndAFreshOneLeftAlone) {
 // The temporary is made anew, never opened through a name that exists:
 // here a link to elsewhere that a check of the name alone takes for free.
 TEST(StagedFile, TheTemporaryIsCreatedNeverOpenedThroughAnExistingName) {
-  const std::string dir = testing::TempDir();
+  const std::string dir = Dir();
   const std::string target = dir + "pw_staged_excl.txt";
   const std::string elsewhere = dir + "pw_staged_elsewhere.txt";
   const std::string link = dir + "~lv0000.tmp";
