@@ -115,30 +115,45 @@ TEST_F(UseChainProtoTest, AChainOfAHundredThousandGoesThroughEveryWalk) {
 }  // namespace
 
 TEST_F(UseChainProtoTest, InstancesNestedInOneAnotherCountAsLevelsOfEveryWalk) {
-  // 3,100 levels from the Group to the Shape, 100 of them Groups.
-  const int nesting = 30;
-  const int length = 100;
-  EXPECT_EQ(Read(NestedInstanceChain(nesting, length)), "");
-  ASSERT_EQ(scene->GetNodeCount(), 2);
+  struct Case {
+    int nesting, length;
+  } cases[] = {
+      {30, 100},  // 3,100 levels from the Group to the Shape, 100 of them Groups
+      {1, 2100},  // as many Groups as instances: both bounds met at once
+  };
+  for (const Case& c : cases) {
+    KsNode::ResetGlobals();
+    EXPECT_EQ(Read(NestedInstanceChain(c.nesting, c.length)), "") << c.nesting;
+    ASSERT_EQ(scene->GetNodeCount(), 2);
 
-  // A frame and a scan into the instances stop 2,000 levels of instances
-  // down: the Shape below is not drawn.
-  KsStartTraversalFrame();
-  EXPECT_EQ(Draw(), "");
-  EXPECT_EQ(KsTraversalShapeVisits(), 0);
-  // (From the Group: through the Switch first, the scan would find the
-  // chain's foot entered often enough already.)
-  DeepestScan scan;
-  scan.SetEnterProto(0);
-  EXPECT_EQ(scene->GetNode(1)->Scan(&scan), 0);
-  EXPECT_LE(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH + length);
-  EXPECT_GT(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH - 2 * nesting);
+    // A frame and a scan into the instances stop 2,000 levels of instances
+    // down: the Shape below is not drawn.
+    KsStartTraversalFrame();
+    EXPECT_EQ(Draw(), "");
+    EXPECT_EQ(KsTraversalShapeVisits(), 0) << c.nesting;
+    // (From the Group: through the Switch first, the scan would find the
+    // chain's foot entered often enough already.)
+    DeepestScan scan;
+    scan.SetEnterProto(0);
+    EXPECT_EQ(scene->GetNode(1)->Scan(&scan), 0);
+    EXPECT_LE(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH + c.length) << c.nesting;
+    EXPECT_GT(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH - 2 * c.nesting) << c.nesting;
 
-  // From 60 levels of the chain (1,860 instances deep) the Shape is drawn.
-  KsNode* holder = scene->GetNode(1);
-  KsNode* upper = scene->FindLabel("A59");
-  static_cast<KsMFNode*>(holder->GetChildren())->Set(1, &upper);
-  KsStartTraversalFrame();
-  EXPECT_EQ(Draw(), "");
-  EXPECT_EQ(KsTraversalShapeVisits(), 1);
+    // From just fewer levels of instances than a walk enters, the Shape is
+    // drawn and found: the deepest walks the stack takes.
+    const int levels = (KS_MAX_INSTANCE_WALK_DEPTH - 10) / c.nesting;
+    KsNode* upper = scene->FindLabel(("A" + std::to_string(levels - 1)).c_str());
+    static_cast<KsMFNode*>(scene->GetNode(1)->GetChildren())->Set(1, &upper);
+    KsStartTraversalFrame();
+    EXPECT_EQ(Draw(), "");
+    EXPECT_EQ(KsTraversalShapeVisits(), 1) << c.nesting;
+    KsNodeFinder shapes;
+    shapes.SetTargetName("KsShape");
+    shapes.SetEnterProto(0);
+    EXPECT_EQ(scene->GetNode(1)->Scan(&shapes), 0);
+    EXPECT_EQ(shapes.GetCount(), 1) << c.nesting;
+    delete scene;
+    scene = nullptr;
+    EXPECT_EQ(KsNode::GetDestroyedCount(), KsNode::GetConstructedCount()) << c.nesting;
+  }
 }
