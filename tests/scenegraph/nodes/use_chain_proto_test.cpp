@@ -2,7 +2,8 @@
 // of Groups through USE, as long as the file allows: every walk a world
 // meets (read, copy into the instance, box, frames, writing, freeing) takes
 // no stack that grows with the chain, in either build (the 32-bit one has
-// an 8 MB stack).
+// an 8 MB stack). PROTO instances nested in one another through IS count as
+// levels of the walks that enter them.
 #include <gtest/gtest.h>
 
 #include <string>
