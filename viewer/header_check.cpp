@@ -3,7 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+// The UTF-8 byte order mark some editors begin a file with; the reader
+// passes over it too.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+}  // namespace
+
 ViewerHeaderVerdict ViewerCheckHeaderLine(const char* first_line) {
+  if (first_line && std::strncmp(first_line, kByteOrderMark, 3) == 0) first_line += 3;
   if (!first_line) {
     return {0, 1, {"The file is empty.", nullptr, nullptr}, kKsFileOpened, 1};
   }
@@ -56,6 +63,8 @@ ViewerHeaderVerdict ViewerCheckHeaderFile(const char* path) {
   if (!file) return {0, 1, {"Cannot open file.", nullptr, nullptr}, opened, 0};
   char line[260] = {0};
   const bool any = std::fgets(line, sizeof line, file) != nullptr;
+  // A byte order mark and nothing else: no text at all.
+  const bool markOnly = any && std::strcmp(line, kByteOrderMark) == 0 && std::feof(file);
   std::fclose(file);
-  return ViewerCheckHeaderLine(any ? line : nullptr);
+  return ViewerCheckHeaderLine(any && !markOnly ? line : nullptr);
 }

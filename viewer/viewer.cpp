@@ -26,7 +26,6 @@
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
 #include "viewer/frame_clock.h"
-#include "viewer/header_check.h"
 #include "viewer/scene_export.h"
 #include "viewer/scene_overflow.h"
 
@@ -159,15 +158,9 @@ Viewer::Viewer() = default;
 Viewer::~Viewer() { CloseFile(); }
 
 int Viewer::LoadFile(const char* path) {
+  // No first-line check here: a file named on the command line or dropped
+  // is read as it is (only the Open dialog checks the header).
   loadFailure_ = KsReadErrors();
-  // What the Open dialog refuses by its first line is no VRML 2.0 world
-  // from the command line or a drop either. A file that cannot be opened
-  // is left to the read, which says why.
-  const ViewerHeaderVerdict header = ViewerCheckHeaderFile(path);
-  if (header.open_result == kKsFileOpened && header.load == 0) {
-    loadFailure_.failure = header.empty == 1 ? kKsReadEmpty : kKsReadNotVrml2;
-    return 0;
-  }
   KsPartition* loaded = new (std::nothrow) KsPartition();
   if (!loaded) {
     loadFailure_.failure = kKsReadTooLarge;

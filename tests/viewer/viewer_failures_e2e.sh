@@ -3,7 +3,9 @@
 # with errors, export sizes that cannot be written, exports into a folder
 # that cannot be written, devices and missing files named as files, a world
 # far deeper than its text closed, files that are empty or no text opened,
-# and a file named outside the ANSI code page. Every wait has a timeout.
+# a file named outside the ANSI code page, a world saved with a byte order
+# mark, and a PROTO whose body chains 100,000 Groups through USE. Every wait
+# has a timeout.
 # Usage: viewer_failures_e2e.sh viewer.exe driver.exe wine-run.sh source-dir [name]
 viewer=$1 driver=$2 wine_run=$3 src=$4
 . "$(dirname "$0")/../support/e2e.sh"
@@ -22,6 +24,14 @@ BOX="QM VRML 2.0 VIEWER"
 lock_folder() { chmod a-w "$1"; [ "$(id -u)" != 0 ] || chattr +i "$1" 2>/dev/null; }
 unlock_folder() { [ "$(id -u)" != 0 ] || chattr -i "$1" 2>/dev/null; chmod u+w "$1"; }
 folder_locked() { if touch "$1/.probe" 2>/dev/null; then rm -f "$1/.probe"; return 1; fi; }
+# CloseFile frees the world named $1 ($2 says which): only the no-file text
+# is left, and the viewer stays.
+close_and_stay() {
+  cmd $CLOSE
+  await_shot "$1closed" "has_text $1closed" "CloseFile did not leave only the no-file text after $2"
+  kill -0 "$pid" 2>/dev/null || fail "the viewer ended as it freed $2"
+  grep -q "stack overflow" "$log" && fail "a stack overflow with $2"
+}
 # Presses OK on the program's box; fails unless its text has $1.
 box_says() {
   out=$(drive dialog "$BOX" press 1)
@@ -136,10 +146,7 @@ start 4 "$work/deep.wrl"
 place
 await_shot deep '[ "$(count_of "$work/deep.png" red)" -gt 100 ]' "the deep world was not drawn"
 [ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the deep world"
-cmd $CLOSE
-await_shot deepclosed 'has_text deepclosed' "CloseFile did not leave only the no-file text after the deep world"
-kill -0 "$pid" 2>/dev/null || fail "the viewer ended as it freed the deep world"
-grep -q "stack overflow" "$log" && fail "a stack overflow freeing the deep world"
+close_and_stay deep "the deep world"
 cmd $OPEN
 expect "closed" filedlg "Open File" "$(winpath "$work/empty.wrl")"
 out=$(drive dialog Message press 1003)
@@ -152,6 +159,52 @@ echo "$out" | grep -qF "[This is not a VRML 2.0 file:]" || fail "random bytes me
 echo "$out" | grep -qF "compressed" && fail "random bytes were called compressed: $out"
 await_shot refused4 'has_text refused4' "an empty or random file was loaded"
 [ "$(drive count "$BOX")" = "count 0" ] || fail "a load-failure box after the header's message"
+drive close yes >/dev/null
+await_exit
+
+# --- Run 5: a world saved with a UTF-8 byte order mark opens from the
+# command line, with no box and no warning. Then, through the Open dialog,
+# a PROTO whose body is four levels deep in its text but chains 100,000
+# Groups through USE (the Collision's children name the top of the chain
+# first): it is copied into its instance and drawn, its export as VRML is
+# refused with a box (the text would nest as deep as the chain), and
+# CloseFile frees it; the viewer stays.
+{ printf '\357\273\277'; cat "$src/examples/sample.wrl"; } >"$work/bom.wrl"
+LC_ALL=C awk 'BEGIN {
+  n = 100000
+  print "#VRML V2.0 utf8"
+  print "PROTO Chain [ ] {"
+  print "Collision {"
+  print "proxy Group { children ["
+  print "DEF L0 Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { } }"
+  for (i = 1; i < n; i++) printf "DEF L%d Group { children USE L%d }\n", i, i - 1
+  print "] }"
+  printf "children [ USE L%d Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { size 4 4 4 } } ]\n", n - 1
+  print "}"
+  print "}"
+  print "Chain { }"
+}' >"$work/chain.wrl"
+start 5 "$work/bom.wrl"
+place
+await_shot bom 'has_shapes bom' "the world saved with a byte order mark was not shown"
+[ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the world saved with a byte order mark"
+[ "$(drive count Message)" = "count 0" ] || fail "a message for the world saved with a byte order mark"
+grep -q "Unknown Node Identifier" "$log" && fail "the byte order mark was read as a node"
+cmd $OPEN
+expect "closed" filedlg "Open File" "$(winpath "$work/chain.wrl")"
+# Its red boxes alone: the sample world's green and blue shapes gone.
+await_shot chain '[ "$(count_of "$work/chain.png" red)" -gt 100 ] && [ "$(count_of "$work/chain.png" green)" -eq 0 ] && [ "$(count_of "$work/chain.png" blue)" -eq 0 ]' \
+  "the PROTO chained through USE was not drawn"
+[ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the PROTO chained through USE"
+cmd $WRL
+expect "closed" filedlg "EXPORT WRL" "$(winpath "$work/chain_out.wrl")"
+box_says "chain_out.wrl"
+[ ! -e "$work/chain_out.wrl" ] || fail "a VRML export of the chain was written"
+close_and_stay chain "the PROTO chained through USE"
+cmd $OPEN
+expect "closed" filedlg "Open File" "$(winpath "$work/bom.wrl")"
+await_shot bomopen 'has_shapes bomopen' "the world with a byte order mark did not open through the Open dialog"
+[ "$(drive count Message)" = "count 0" ] || fail "the Open dialog told of the byte order mark"
 drive close yes >/dev/null
 await_exit
 

@@ -74,6 +74,25 @@ bool ParsePixel(const char* text, int unit, uint32_t* out) {
   return true;
 }
 
+// Whether a word begins as a number does (a sign or a digit): no field or
+// keyword that may follow an image does.
+bool IsNumberWord(const char* text) {
+  if (!text) return false;
+  if (*text == '+' || *text == '-') ++text;
+  return *text >= '0' && *text <= '9';
+}
+
+// Moves the cursor past the pixel words of an image that is not read, up to
+// `count` of them (all, when negative): the words after it still read as
+// the fields they are.
+void PassOverPixels(KsWordNode* cursor, int64_t count) {
+  for (int64_t i = 0; count < 0 || i < count; ++i) {
+    KsWordNode* word = KsCursorWord(cursor);
+    if (!word || !IsNumberWord(word->text)) return;
+    KsCursorAdvance(cursor);
+  }
+}
+
 void StorePixel(void* pixels, int unit, int64_t i, uint32_t value) {
   switch (PixelSize(unit)) {
     case 1: static_cast<uint8_t*>(pixels)[i] = (uint8_t)value; break;
@@ -128,7 +147,17 @@ KsImage::KsImage(KsWordNode* cursor) {
   for (int i = 0; i < 3; ++i) KsCursorAdvance(cursor);
 
   const int64_t bytes = sizeRefused ? -1 : ByteCount(width, height, unit);
-  if (bytes < 0) return;  // as an allocation failure: empty, no message
+  if (bytes < 0) {
+    // Refused as an illegal pixel is, and its pixel words passed over: a
+    // negative count says nothing of how many follow.
+    std::fprintf(stderr, "KsImage::KsImage()\n");
+    std::fprintf(stderr, "  %s %s x %s near line %d. Image not read.\n",
+                 sizeRefused || width < 0 || height < 0 ? "Illegal Image Size" : "Image Too Large",
+                 (const char*)first->text, (const char*)first->next->text, first->text.Line());
+    PassOverPixels(cursor, -1);
+    return;
+  }
+  const int64_t count = (int64_t)width * height;
   // The array grows with the pixels actually read, so that a size the
   // words do not back costs no memory.
   const int64_t pixelSize = PixelSize(unit);
@@ -136,9 +165,11 @@ KsImage::KsImage(KsWordNode* cursor) {
   void* pixels = nullptr;
   if (capacity > 0) {
     pixels = KsHeapAlloc((size_t)capacity);
-    if (!pixels) return;
+    if (!pixels) {
+      PassOverPixels(cursor, count);
+      return;
+    }
   }
-  const int64_t count = (int64_t)width * height;
   const KsWordNode* illegal = nullptr;
   for (int64_t i = 0; i < count; ++i) {
     KsWordNode* word = KsCursorWord(cursor);
@@ -161,6 +192,7 @@ KsImage::KsImage(KsWordNode* cursor) {
       void* larger = KsHeapResize(pixels, (size_t)grown);
       if (!larger) {
         KsHeapFree(pixels);
+        PassOverPixels(cursor, count - i);
         return;
       }
       pixels = larger;

@@ -1,5 +1,7 @@
 #include "scenegraph/core/object/node.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -79,6 +81,16 @@ bool FirstOfField(const KsMemberTable* table, int i) {
   for (int j = 0; j < i; ++j)
     if (table[j].field == table[i].field) return false;
   return true;
+}
+// Redirects every member of node to the copies in list; 1 at the first
+// member that fails.
+int ApplyToMembers(KsNode* node, KsDuplicatorList* list) {
+  for (int i = 0; i < node->GetMemberCount(); ++i) {
+    const KsMemberTable* m = node->GetMember(i);
+    if (m->field && FirstOfField(node->GetMember(0), i) && m->field->ApplyDuplicate(list) != 0)
+      return 1;
+  }
+  return 0;
 }
 }  // namespace
 
@@ -558,23 +570,50 @@ KsNode* KsNode::Duplicate() {
 
 KsDuplicatorList* KsNode::CollectNodes(KsDuplicatorList* list) {
   if (!list) return list;
-  KsNodeDuplicator* entry = list->Find(this);
-  if (entry) {
-    ++entry->useCount;
-    return list;
+  list->pending.push_back(this);
+  if (list->walk == KsDuplicatorList::kCollecting) return list;
+  // Depth first, each node before what it holds and its members in order,
+  // as a recursion would list them; a node met again only counts one more
+  // use.
+  list->walk = KsDuplicatorList::kCollecting;
+  std::vector<KsNode*>& pending = list->pending;
+  while (!pending.empty()) {
+    KsNode* node = pending.back();
+    pending.pop_back();
+    if (KsNodeDuplicator* entry = list->Find(node)) {
+      ++entry->useCount;
+      continue;
+    }
+    if (!list->Append(node)) continue;
+    const size_t reached = pending.size();
+    for (int i = 0; i < node->memberCount_; ++i)
+      if (node->members_[i].field && FirstOfField(node->members_, i))
+        node->members_[i].field->CollectNodes(list);
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(reached), pending.end());
   }
-  if (!list->Append(this)) return list;
-  for (int i = 0; i < memberCount_; ++i)
-    if (members_[i].field && FirstOfField(members_, i))
-      list = members_[i].field->CollectNodes(list);
+  list->walk = KsDuplicatorList::kIdle;
   return list;
 }
 
 int KsNode::ApplyDuplicate(KsDuplicatorList* list) {
-  for (int i = 0; i < memberCount_; ++i)
-    if (members_[i].field && FirstOfField(members_, i))
-      if (members_[i].field->ApplyDuplicate(list) != 0) return 1;
-  return 0;
+  if (!list) return ApplyToMembers(this, nullptr);
+  list->pending.push_back(this);
+  if (list->walk == KsDuplicatorList::kApplying) return 0;
+  // Each copy met for the first time joins the stack instead of being
+  // walked at once, in the order met; the walk stops at the first failure.
+  list->walk = KsDuplicatorList::kApplying;
+  std::vector<KsNode*>& pending = list->pending;
+  int failed = 0;
+  while (!pending.empty() && failed == 0) {
+    KsNode* node = pending.back();
+    pending.pop_back();
+    const size_t reached = pending.size();
+    failed = ApplyToMembers(node, list);
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(reached), pending.end());
+  }
+  pending.clear();
+  list->walk = KsDuplicatorList::kIdle;
+  return failed;
 }
 
 int KsNode::AddChild(KsNode* child) {

@@ -35,6 +35,14 @@ class KsDuplicatorList {
   int GetCount() const { return static_cast<int>(entries_.size()); }
   KsNodeDuplicator* Get(int i) const;
 
+  // The nodes that a collection or a redirection under way has still to
+  // enter, kept here instead of on the call stack: a graph nests as deep as
+  // its USE chains go, far deeper than its text. A walk under way is not
+  // started again: a node reached inside it joins this stack.
+  enum Walk { kIdle, kCollecting, kApplying };
+  Walk walk = kIdle;
+  std::vector<KsNode*> pending;
+
  private:
   std::vector<KsNodeDuplicator*> entries_;
   std::unordered_map<KsNode*, KsNodeDuplicator*> index_;

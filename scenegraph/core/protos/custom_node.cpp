@@ -26,6 +26,11 @@ constexpr int kMaxHandOnDepth = 2 * KS_MAX_PROTO_DEPTH;
 struct BuildState {
   int depth = 0;   // instances being built inside one another
   int handOn = 0;  // OwnerMemberChanged calls nested
+  // Private scenes that a scan or a frame has entered inside one another:
+  // a level of instances nests in another through IS without a counted
+  // node between them.
+  int scanning = 0;
+  int traversing = 0;
 };
 
 BuildState& Build() {
@@ -150,7 +155,9 @@ int KsCustomNode::Scan(KsNodeScanner* scanner) {
   // Entering the private scene: a member that IS hands into the body is
   // met there, on the path that places it; walked here as well, every
   // level of instances nested through such fields would double the walk.
-  if (scanner->Enter(this) != 0) return 0;
+  BuildState& b = Build();
+  if (b.scanning >= KS_MAX_INSTANCE_WALK_DEPTH || scanner->Enter(this) != 0) return 0;
+  ++b.scanning;
   scanningCopy_ = 1;
   int result = 0;
   scanner->Push(this);
@@ -174,14 +181,18 @@ int KsCustomNode::Scan(KsNodeScanner* scanner) {
     scanner->Pop();
   }
   scanningCopy_ = 0;
+  --b.scanning;
   return result;
 }
 
 int KsCustomNode::ExecTraverse(KsMatrix* matrix) {
-  if (!copy_ || traversing_) return 0;
+  BuildState& b = Build();
+  if (!copy_ || traversing_ || b.traversing >= KS_MAX_INSTANCE_WALK_DEPTH) return 0;
   traversing_ = 1;
+  ++b.traversing;
   // As a partition: a failing body is reported and gives 1.
   const int result = copy_->Traverse(matrix);
+  --b.traversing;
   traversing_ = 0;
   return result;
 }

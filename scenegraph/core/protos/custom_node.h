@@ -9,6 +9,11 @@
 
 class KsPartition;
 
+// Private scenes that one scan or one frame enters inside one another at
+// most; deeper instances are left out. Nodes between them count apart, so
+// that instances nested through IS add no more than this to the stack.
+constexpr int KS_MAX_INSTANCE_WALK_DEPTH = 2000;
+
 class KsCustomNode : public KsNode {
  public:
   // The declaration is not owned and must outlive the instance.

@@ -66,6 +66,7 @@ void QmCharSource::ResetBuffer() {
   valid_ = 0;
   position_ = 0;
   exhausted_ = 0;
+  atStart_ = 1;
   buffer_[0] = 0;
 }
 
@@ -87,6 +88,13 @@ void QmCharSource::Refill() {
     valid_ += got > room ? room : got;
   }
   buffer_[valid_] = 0;
+  // A UTF-8 byte order mark, as some editors begin a file with, is no
+  // character of the text.
+  if (atStart_) {
+    atStart_ = 0;
+    if (valid_ >= 3 && buffer_[0] == 0xEF && buffer_[1] == 0xBB && buffer_[2] == 0xBF)
+      position_ = 3;
+  }
 }
 
 int QmCharSource::ReadChar(unsigned char* out, int* lineCount) {

@@ -52,6 +52,7 @@ class QmCharSource : public KsObject {
   int sequenceCount_ = 0;
   unsigned char sequenceStart_[256] = {0};  // first bytes of the sequences
   int exhausted_ = 0;                       // Fill has reported the end
+  int atStart_ = 1;                         // nothing read since the input began
 };
 
 class QmReadCharFile : public QmCharSource {

@@ -182,13 +182,34 @@ TEST(ImageValue, WhatIsWrittenReadsBackToTheSameImage) {
   }
 }
 
-TEST(ImageValue, ImpossibleSizesTakeTheFailurePath) {
-  // Sizes whose byte count would wrap in 32 bits, or is negative.
-  for (const char* text :
-       {"65536 65536 4 1", "-1 -1 1 5", "-3 2 1 5", "2147483647 3 3 1", "100000 100000 1 2"}) {
-    ImageRead r = ReadImage(text);
-    EXPECT_EQ(r.err, "") << text;
-    EXPECT_EQ(r.printed, "0 0 0 \n") << text;
+TEST(ImageValue, ImpossibleSizesAreRefusedAndTheirPixelsPassedOver) {
+  // Sizes whose byte count would wrap in 32 bits, or is negative: the image
+  // is refused as an illegal pixel is, and the pixel words after it are
+  // passed over up to the first word that is no number, so that what
+  // follows reads as the fields it is.
+  struct Refused {
+    const char* text;
+    const char* why;
+  } refused[] = {
+      {"65536 65536 4 1 tail", "Image Too Large 65536 x 65536"},
+      {"-1 -1 1 5 tail", "Illegal Image Size -1 x -1"},
+      {"-3 2 1 5 0x10 +7 -8 tail", "Illegal Image Size -3 x 2"},
+      {"2 -2 1 1 2 3 4 tail", "Illegal Image Size 2 x -2"},
+      {"0 -1 0 tail", "Illegal Image Size 0 x -1"},
+      {"-2 2 1 tail", "Illegal Image Size -2 x 2"},
+      {"-2 2 7 1 2 3 4 tail",
+       "Illegal Unit Length 7. Assuming 4 bytes unit.\nKsImage::KsImage()\n  Illegal Image Size "
+       "-2 x 2"},
+      {"2147483647 3 3 1 tail", "Image Too Large 2147483647 x 3"},
+      {"100000 100000 1 2 tail", "Image Too Large 100000 x 100000"},
+  };
+  for (const Refused& c : refused) {
+    ImageRead r = ReadImage(c.text);
+    EXPECT_EQ(r.err,
+              std::string("KsImage::KsImage()\n  ") + c.why + " near line 1. Image not read.\n")
+        << c.text;
+    EXPECT_EQ(r.printed, "0 0 0 \n") << c.text;
+    EXPECT_EQ(r.next, "tail") << c.text;
     EXPECT_EQ(r.width, 0);
     EXPECT_EQ(r.unit, 0);
   }
@@ -200,23 +221,31 @@ TEST(ImageValue, ImpossibleSizesTakeTheFailurePath) {
     const char* err;
     const char* next;
   } near[] = {
-      {"2147483647 2147483647 4 1", "", "1"},
-      {"46341 46341 1 1", "", "1"},    // 2,147,488,281 bytes
-      {"65536 32768 1 1", "", "1"},    // 2^31 bytes
-      {"32768 16384 4 1", "", "1"},    // 2^31 bytes, 4 per pixel
-      {"-2147483649 1 1 1", "", "1"},  // wrapped: 2147483647
-      {"4294967297 1 1 1", "", "1"},   // wrapped: 1
-      {"1 99999999999999999999 1 1", "", "1"},
-      {"1 -4294967295 1 1", "", "1"},  // wrapped: 1
-      {"2147483647 1 1 1", "KsImage::KsImate()\n  Error near line 1\n", "<end>"},
-      {"46340 46340 1 1", "KsImage::KsImate()\n  Error near line 1\n", "<end>"},
+      {"2147483647 2147483647 4 1 x", "Image Too Large 2147483647 x 2147483647", "x"},
+      {"46341 46341 1 1 x", "Image Too Large 46341 x 46341", "x"},  // 2,147,488,281 bytes
+      {"65536 32768 1 1 x", "Image Too Large 65536 x 32768", "x"},  // 2^31 bytes
+      {"32768 16384 4 1 x", "Image Too Large 32768 x 16384", "x"},  // 2^31 bytes, 4 per pixel
+      {"-2147483649 1 1 1 x", "Illegal Image Size -2147483649 x 1", "x"},  // wrapped: 2147483647
+      {"4294967297 1 1 1 x", "Illegal Image Size 4294967297 x 1", "x"},    // wrapped: 1
+      {"1 99999999999999999999 1 1 x", "Illegal Image Size 1 x 99999999999999999999", "x"},
+      {"1 -4294967295 1 1 x", "Illegal Image Size 1 x -4294967295", "x"},  // wrapped: 1
   };
   for (const Case& c : near) {
     ImageRead r = ReadImage(c.text);
-    EXPECT_EQ(r.err, c.err) << c.text;
+    EXPECT_EQ(r.err,
+              std::string("KsImage::KsImage()\n  ") + c.err + " near line 1. Image not read.\n")
+        << c.text;
     EXPECT_EQ(r.printed, "0 0 0 \n") << c.text;
     EXPECT_EQ(r.next, c.next) << c.text;
     EXPECT_EQ(r.width, 0) << c.text;
+  }
+  // A size that can be held, but that its words do not back, takes the
+  // words up to the end.
+  for (const char* text : {"2147483647 1 1 1", "46340 46340 1 1 x"}) {
+    ImageRead r = ReadImage(text);
+    EXPECT_EQ(r.err, "KsImage::KsImate()\n  Error near line 1\n") << text;
+    EXPECT_EQ(r.next, "<end>") << text;
+    EXPECT_EQ(r.width, 0) << text;
   }
   // A size that fits and is backed by its words reads whole, past the
   // first allocation (65,536 bytes) too.

@@ -46,6 +46,48 @@ TEST(WordReader, CommentsOnlyWhenEnabled) {
   EXPECT_EQ(Texts(ReadWords("a # to the end")), (Strings{"a"}));
 }
 
+TEST(WordReader, AByteOrderMarkAtTheStartIsNoCharacter) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    std::string text;
+    Strings words;
+  } cases[] = {
+      {mark + "#VRML V2.0 utf8\nGroup { }", {"Group", "{", "}"}},
+      {mark + "Group", {"Group"}},
+      {mark, {}},
+      // Only at the start: anywhere else the bytes are the text's.
+      {"Group " + mark + "x", {"Group", mark + "x"}},
+      {mark + mark + "x", {mark + "x"}},
+      // Not a whole mark.
+      {"\xEF\xBB" + std::string("x"), {"\xEF\xBBx"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Texts(ReadWords(c.text)), c.words) << c.text;
+    // Delivered one byte at a time, as a pipe might.
+    TrickleSource trickle(c.text);
+    EXPECT_EQ(Texts(kstest::ReadWordsFrom(&trickle, 64, true, 256)), c.words) << c.text;
+  }
+  // A file: the first word after the mark is on line 1.
+  const std::string path = TempPath("bom_words.wrl");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs((mark + "Shape\nBox").c_str(), f);
+  std::fclose(f);
+  QmReadWordFile reader;
+  ASSERT_NE(reader.Open(path.c_str()), nullptr);
+  char buffer[256];
+  ASSERT_EQ(reader.GetWord(buffer, sizeof buffer), 5);
+  EXPECT_STREQ(buffer, "Shape");
+  EXPECT_EQ(reader.GetWordLine(), 1);
+  reader.Close();
+  // Opened again, the reader looks for the mark again.
+  ASSERT_NE(reader.Open(path.c_str()), nullptr);
+  ASSERT_EQ(reader.GetWord(buffer, sizeof buffer), 5);
+  EXPECT_STREQ(buffer, "Shape");
+  reader.Close();
+  std::remove(path.c_str());
+}
+
 TEST(WordReader, CountsEachLineEndOnce) {
   // CR LF, LF CR, lone CR and lone LF are one line each.
   std::vector<kstest::Word> words = ReadWords("a\r\nb\n\rc\rd\ne");
