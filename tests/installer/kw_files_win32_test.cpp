@@ -383,7 +383,7 @@ TEST_F(KwLinkTest, NothingIsWrittenOrDeletedThroughALink) {
   for (int i = 0; i < 2; ++i) {
     KwCopy(s.location, sizeof s.location, locations[i].c_str());
     KwCopy(s.entry_dest, sizeof s.entry_dest, entries[i].c_str());
-    EXPECT_EQ(KwLinkOnTheWay(s.entry_dest, s.location), 1) << s.entry_dest;
+    EXPECT_EQ(KwLinkOnTheWay(s.entry_dest), 1) << s.entry_dest;
     Questions().clear();
     EXPECT_EQ(CopyInstallFile(), 0) << s.entry_dest;
     ASSERT_EQ(Questions().size(), 1u);
@@ -394,7 +394,7 @@ TEST_F(KwLinkTest, NothingIsWrittenOrDeletedThroughALink) {
   // A real sub-folder beside the link is written as before.
   KwCopy(s.location, sizeof s.location, app_.c_str());
   KwCopy(s.entry_dest, sizeof s.entry_dest, (app_ + "real\\x.dll").c_str());
-  EXPECT_EQ(KwLinkOnTheWay(s.entry_dest, s.location), 0);
+  EXPECT_EQ(KwLinkOnTheWay(s.entry_dest), 0);
   EXPECT_EQ(CopyInstallFile(), 1);
   EXPECT_EQ(Read(app_ + "real\\x.dll"), "ours");
   // The uninstall may not go in through the link either.

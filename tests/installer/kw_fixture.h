@@ -8,7 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "installer/core/kw_entry_owner.h"
 #include "installer/core/kw_state.h"
+#include "installer/core/kw_strings.h"
 
 class KwFixture : public ::testing::Test {
  protected:
@@ -22,7 +24,8 @@ class KwFixture : public ::testing::Test {
     p.read_profile = &ReadProfile;
     p.windows_folder = &WindowsFolder;
     p.read_uninstall_string = &ReadUninstall;
-    p.read_display_name = &ReadDisplayName;
+    p.read_entry = &ReadEntry;
+    p.read_config_title = &ReadConfigTitle;
   }
   void TearDown() override {
     KwResetPlatform();
@@ -43,9 +46,11 @@ class KwFixture : public ::testing::Test {
   std::string windows_ = "C:\\WINDOWS";
   bool registered_ = false;
   std::string uninstall_string_;
-  // The entry's DisplayName, when it has one (the registered product's title).
-  bool shown_ = false;
-  std::string display_name_;
+  // The uninstall entry Folder names, when there is one (entry_), and the
+  // Title of each configuration file by path.
+  bool entry_ = false;
+  KwEntryFacts facts_;
+  std::map<std::string, std::string> config_titles_;
 
  private:
   static KwFixture*& Current() {
@@ -57,10 +62,20 @@ class KwFixture : public ::testing::Test {
     std::string v = it == Current()->profile_.end() ? "" : it->second;
     std::snprintf(out, size, "%s", v.c_str());
   }
-  static int ReadDisplayName(const char*, char* out, std::size_t size) {
-    if (!Current()->shown_) return 0;
-    std::snprintf(out, size, "%s", Current()->display_name_.c_str());
+  static int ReadEntry(const char*, KwEntryFacts* facts) {
+    if (!Current()->entry_) return 0;
+    *facts = Current()->facts_;
     return 1;
+  }
+  static int ReadConfigTitle(const char* path, char* out, std::size_t size) {
+    // Found as the file system finds names: in any case.
+    for (const auto& c : Current()->config_titles_) {
+      if (KwSamePath(c.first.c_str(), path)) {
+        std::snprintf(out, size, "%s", c.second.c_str());
+        return 1;
+      }
+    }
+    return 0;
   }
   static int WindowsFolder(char* out, std::size_t size) {
     std::snprintf(out, size, "%s", Current()->windows_.c_str());

@@ -32,7 +32,6 @@ enum class Rule {
   kLocationText,   // input: location as typed; allowed: nothing in its text is refused
   kRegConfig,      // input: Reg entry 1; allowed: the configuration is accepted
   kOpen,           // input: Open; allowed: the configuration is accepted
-  kForeignKey,  // context: the DisplayName of the entry Folder names; allowed: the configuration is accepted
   kOwner,  // context: another product's registered folder; input: location; allowed: not that product's
 };
 
@@ -198,9 +197,6 @@ const Case kCases[] = {
     {"Folder=\\ names the Uninstall key itself", Rule::kConfigFolder, "", "\\", false},
     {"Folder=a\\b names a key below another's", Rule::kConfigFolder, "", "a\\b", false},
     {"Folder=NUL", Rule::kConfigFolder, "", "NUL", false},
-    {"Folder naming another product's uninstall key", Rule::kForeignKey, "ForeignApp", "", false},
-    {"Folder naming this product's earlier entry", Rule::kForeignKey, "Sample Viewer", "", true},
-    {"Folder naming an entry without a name", Rule::kForeignKey, "", "", false},
     {"another product's folder", Rule::kOwner, "C:\\Program Files\\Foreign\\",
      "C:\\Program Files\\Foreign\\", false},
     {"a folder inside another product's folder", Rule::kOwner, "C:\\Program Files\\Foreign\\",
@@ -356,13 +352,6 @@ class KwRemovalTest : public KwFixture {
         Set("Install", "1", "app.exe");
         Set("Install", "Open", c.input);
         return KwLoadConfig() == 1;
-      case Rule::kForeignKey: {
-        shown_ = true;
-        display_name_ = c.context;
-        bool accepted = KwLoadConfig() == 1;
-        shown_ = false;
-        return accepted;
-      }
       case Rule::kOwner: {
         std::vector<KwUninstallEntry> entries = {{"SampleView", c.input}, {"Foreign", c.context}};
         return KwForeignOwner(c.input, "SampleView", entries) == nullptr;
@@ -403,13 +392,13 @@ TEST_F(KwRemovalTest, RefusedEntryIsNamedForItsMessage) {
   EXPECT_STREQ(KwGlobal().refused, "[Reg] 1=HKEY_CLASSES_ROOT\\txtfile");
   EXPECT_EQ(KwGlobal().refusal, KwRefusal::kRegKey);
   profile_.erase({"Reg", "1"});
-  shown_ = true;
-  display_name_ = "Foreign App";
+  entry_ = true;
+  facts_.display_name = "Foreign App";
   EXPECT_EQ(KwLoadConfig(), 0);
   EXPECT_EQ(KwGlobal().refusal, KwRefusal::kForeignEntry);
   EXPECT_STREQ(KwGlobal().owner, "Foreign App");
   EXPECT_STREQ(KwGlobal().refused, "[Install] Folder=SampleView");
-  shown_ = false;
+  entry_ = false;
   Set("Install", "1", "app.exe,sub\\LPT1.log");
   EXPECT_EQ(KwLoadConfig(), 0);
   EXPECT_EQ(KwGlobal().refusal, KwRefusal::kDevice);
