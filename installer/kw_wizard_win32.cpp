@@ -10,6 +10,7 @@
 
 #include "installer/core/kw_config.h"
 #include "installer/core/kw_location.h"
+#include "installer/core/kw_normalize.h"
 #include "installer/core/kw_record.h"
 #include "installer/core/kw_shortcuts.h"
 #include "installer/core/kw_state.h"
@@ -431,7 +432,13 @@ void InstallStep() {
     // Looked at again when writing begins: a link may have come since.
     std::string link = KwLinkLevel(s.location);
     if (link.empty()) {
-      CreateFolderPathNoting(s.location, &w.written.folders);
+      // The record keeps the install folder and what is made in it; a
+      // level above it serves others too and stays.
+      std::vector<std::string> made;
+      CreateFolderPathNoting(s.location, &made);
+      for (const std::string& level : made) {
+        if (KwIsInsideFolder(level.c_str(), s.location)) w.written.folders.push_back(level);
+      }
     } else {
       KwMessage(w.page,
                 KwFormat("\"%s\" is a link to another folder. Nothing is written through it.",
