@@ -38,6 +38,10 @@ void KwSetMessageHook(KwMessageHook hook);
 int KwMessage(HWND owner, const char* text, const char* caption, UINT flags);
 std::string KwFormat(const char* format, ...);
 
+// A text value of an open key (at most a path's length); empty when it
+// is missing or no text.
+std::string KwRegText(HKEY key, const char* name);
+
 // The portable core's platform seams, served by Win32.
 void KwInstallWin32Platform();
 

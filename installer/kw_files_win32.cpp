@@ -77,17 +77,6 @@ bool ReadMultiString(HKEY key, const char* name, std::vector<std::string>* list)
   return ok;
 }
 
-std::string ReadText(HKEY key, const char* name) {
-  char text[kKwPathSize] = "";
-  DWORD type = 0, bytes = sizeof text - 1;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes) !=
-          ERROR_SUCCESS ||
-      type != REG_SZ)
-    return std::string();
-  text[bytes < sizeof text ? bytes : sizeof text - 1] = '\0';
-  return text;
-}
-
 void WriteMultiString(HKEY key, const char* name, const std::vector<std::string>& list) {
   std::string data = KwRecordToMultiString(list);
   RegSetValueExA(key, name, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
@@ -132,7 +121,7 @@ KwInstallRecord KwReadRecord(const char* location, std::vector<std::string>* ign
     return record;
   bool whole = ReadMultiString(key, "KwFiles", &record.files) &&
                ReadMultiString(key, "KwFolders", &record.folders);
-  record.group = ReadText(key, "KwGroup");
+  record.group = KwRegText(key, "KwGroup");
   RegCloseKey(key);
   std::vector<std::string> outside;
   if (!whole) {

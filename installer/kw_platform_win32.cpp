@@ -34,29 +34,18 @@ int WindowsFolder(char* out, std::size_t size) {
   return n > 0 && n < size ? 1 : 0;
 }
 
-std::string ReadText(HKEY key, const char* name) {
-  char text[kKwPathSize] = "";
-  DWORD type = 0, bytes = sizeof text - 1;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes) !=
-          ERROR_SUCCESS ||
-      type != REG_SZ)
-    return std::string();
-  text[bytes < sizeof text ? bytes : sizeof text - 1] = '\0';
-  return text;
-}
-
 int ReadEntry(const char* folder, KwEntryFacts* facts) {
   HKEY k;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KwUninstallKeyName(folder).c_str(), 0, KEY_READ, &k) !=
       ERROR_SUCCESS)
     return 0;
-  facts->display_name = ReadText(k, "DisplayName");
-  facts->uninstall_string = ReadText(k, "UninstallString");
+  facts->display_name = KwRegText(k, "DisplayName");
+  facts->uninstall_string = KwRegText(k, "UninstallString");
   DWORD type = 0;
   facts->has_record =
       RegQueryValueExA(k, "KwFiles", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS ||
       RegQueryValueExA(k, "KwFolders", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS;
-  facts->record_title = ReadText(k, "KwTitle");
+  facts->record_title = KwRegText(k, "KwTitle");
   RegCloseKey(k);
   return 1;
 }
@@ -153,6 +142,17 @@ void RequestUninstall() {
 }
 
 }  // namespace
+
+std::string KwRegText(HKEY key, const char* name) {
+  char text[kKwPathSize] = "";
+  DWORD type = 0, bytes = sizeof text - 1;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ)
+    return std::string();
+  text[bytes < sizeof text ? bytes : sizeof text - 1] = '\0';
+  return text;
+}
 
 KwWindows& KwWin() {
   static KwWindows w;

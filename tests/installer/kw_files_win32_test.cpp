@@ -826,4 +826,34 @@ TEST_F(KwFilesTest, UninstallEntryIsWrittenAndReadBack) {
   EXPECT_EQ(KwPlatformHooks().read_uninstall_string(s.folder, got, sizeof got), 0);
 }
 
+// A record as large as a hand-edited one of 20,000 entries is read whole:
+// its install folder is still the install's, and an empty one goes.
+TEST_F(KwFilesTest, ALargeRecordIsReadWhole) {
+  KwState& s = KwGlobal();
+  std::string folder = "KwUnitBig" + std::to_string(GetCurrentProcessId());
+  std::strcpy(s.folder, folder.c_str());
+  std::strcpy(s.title, "Big");
+  std::strcpy(s.program_file, "SETUP.EXE");
+  std::string app = root_ + "big\\";
+  ASSERT_TRUE(CreateDirectoryA((root_ + "big").c_str(), nullptr));
+  std::strcpy(s.location, app.c_str());
+  KwInstallWin32Platform();
+  KwWin().previous = KwInstallRecord{};
+  for (int i = 0; i < 20000; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "file-%05d-with-a-name-of-some-length.dll", i);
+    KwWin().previous.files.push_back(app + name);
+  }
+  KwWin().previous.folders = {KwFullLongPath(app.c_str())};
+  WriteUninstallEntry();
+  KwInstallRecord read = KwReadRecord(s.location);
+  EXPECT_EQ(read.files.size(), 20000u);
+  ASSERT_EQ(read.folders.size(), 1u);
+  KwWin().previous = read;
+  EXPECT_EQ(DeleteFolderTree(app.c_str()), 1);
+  EXPECT_FALSE(Exists(root_ + "big"));
+  EXPECT_TRUE(Questions().empty());
+  DeleteRegTree(HKEY_LOCAL_MACHINE, KwUninstallKey().c_str());
+}
+
 }  // namespace
