@@ -4,8 +4,12 @@
 # (made from the Linux side), foreign files at a destination, another
 # product's key and folder, the system's and the user's folders reached
 # by name, mapped drive or folder link, device names, bad names, broad
-# registry keys, targets outside the install folder and a Start-menu group
-# that is a link. For each, the prefix's files (type, size, time, hash)
+# registry keys, targets outside the install folder, a Start-menu group
+# that is a link, a recorded folder since replaced by a link, a record
+# edited with "..", a title that names an existing Start-menu folder,
+# another program's uninstall entry borrowed by Folder and Title, a
+# foreign program where Finish would start one, and a location under a
+# folder link. For each, the prefix's files (type, size, time, hash)
 # and both hives are listed before and after and must be equal outside
 # the installer's own files and key.
 # Usage: kitwright_hostile_e2e.sh Kitwright.exe driver.exe probe_app.exe wine-run.sh

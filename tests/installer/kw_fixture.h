@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "installer/core/kw_entry_owner.h"
 #include "installer/core/kw_state.h"
@@ -31,6 +32,29 @@ class KwFixture : public ::testing::Test {
     KwResetPlatform();
     KwResetState();
     Current() = nullptr;
+  }
+
+  // Where links and mapped drives lead: each named prefix goes to its
+  // final one. FinalThroughLinks serves the platform's final_path.
+  struct Mapping {
+    std::string named;
+    std::string final_form;
+  };
+  static std::vector<Mapping>& Links() {
+    static std::vector<Mapping> links;
+    return links;
+  }
+  static int FinalThroughLinks(const char* path, char* out, std::size_t size) {
+    std::string p = path;
+    for (const Mapping& m : Links()) {
+      if (p.size() >= m.named.size() &&
+          KwSamePath(p.substr(0, m.named.size()).c_str(), m.named.c_str())) {
+        p = m.final_form + p.substr(m.named.size());
+        break;
+      }
+    }
+    std::snprintf(out, size, "%s", p.c_str());
+    return 1;
   }
 
   void Set(const std::string& section, const std::string& key, const std::string& value) {

@@ -165,29 +165,6 @@ TEST_F(KwOwnershipTest, AnUninstallEntryIsOursOnlyWithTheProductsRecord) {
   }
 }
 
-// Where a test's links lead: each named prefix goes to its final one.
-struct Mapping {
-  const char* named;
-  const char* final_form;
-};
-std::vector<Mapping>& Links() {
-  static std::vector<Mapping> links;
-  return links;
-}
-
-int FinalThroughLinks(const char* path, char* out, std::size_t size) {
-  std::string p = path;
-  for (const Mapping& m : Links()) {
-    std::string named = m.named;
-    if (p.size() >= named.size() && KwSamePath(p.substr(0, named.size()).c_str(), named.c_str())) {
-      p = m.final_form + p.substr(named.size());
-      break;
-    }
-  }
-  std::snprintf(out, size, "%s", p.c_str());
-  return 1;
-}
-
 TEST_F(KwOwnershipTest, TargetsMustStayInsideTheInstallFolderAfterLinks) {
   const struct {
     const char* what;

@@ -268,23 +268,6 @@ const std::vector<KwProtectedFolder> kProtected = {
     {"C:\\Users\\", true},
 };
 
-// Where a test's link or mapped drive leads: "named=>final" of the case.
-std::string& FinalPrefix() {
-  static std::string mapping;
-  return mapping;
-}
-
-int FinalThroughMapping(const char* path, char* out, std::size_t size) {
-  const std::string& m = FinalPrefix();
-  std::size_t arrow = m.find("=>");
-  std::string named = m.substr(0, arrow), final_form = m.substr(arrow + 2), p = path;
-  if (p.size() >= named.size() && KwSamePath(p.substr(0, named.size()).c_str(), named.c_str())) {
-    p = final_form + p.substr(named.size());
-  }
-  std::snprintf(out, size, "%s", p.c_str());
-  return 1;
-}
-
 class KwRemovalTest : public KwFixture {
  protected:
   void Basic() {
@@ -340,8 +323,10 @@ class KwRemovalTest : public KwFixture {
         return KwJudgeLocation(KwGlobal().location, kProtected, nullptr) == KwLocationCheck::kOk;
       case Rule::kStagePath: return KwIsStageProgramPath(c.input) == 1;
       case Rule::kFinalLocation: {
-        FinalPrefix() = c.context;
-        KwPlatformHooks().final_path = &FinalThroughMapping;
+        std::string mapping = c.context;
+        std::size_t arrow = mapping.find("=>");
+        Links() = {{mapping.substr(0, arrow), mapping.substr(arrow + 2)}};
+        KwPlatformHooks().final_path = &FinalThroughLinks;
         bool accepted = KwJudgeLocation(c.input, kProtected, nullptr) == KwLocationCheck::kOk;
         KwPlatformHooks().final_path = nullptr;
         return accepted;
