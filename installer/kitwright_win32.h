@@ -107,6 +107,9 @@ std::vector<KwProtectedFolder> KwSystemFolders();
 // longest part that exists resolved, the rest as it stands; empty when
 // path is not a full path.
 std::string KwFinalPath(const char* path);
+// Tests: acts as a system without GetFinalPathNameByHandle (true) or as
+// this one (false).
+void KwWithholdFinalPathCall(bool withheld);
 enum class KwFileKind { kAbsent, kPlain, kLink, kHardLink, kFolder, kOther };
 // What lies at path: nothing, a file of its own, a link (to a file or a
 // folder, or dangling), a file with other names (hard links), a folder.

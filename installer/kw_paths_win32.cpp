@@ -76,12 +76,17 @@ HANDLE OpenAny(const char* path, DWORD flags) {
 
 using FinalPathByHandle = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
 
+bool& FinalPathWithheld() {
+  static bool withheld = false;
+  return withheld;
+}
+
 // Looked up when first needed: systems before Vista have no such call,
 // and the program must still start there.
 FinalPathByHandle FinalPathFunction() {
   static FinalPathByHandle function = reinterpret_cast<FinalPathByHandle>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-  return function;
+  return FinalPathWithheld() ? nullptr : function;
 }
 
 // The final path of an open handle in its plain DOS form; empty when the
@@ -124,6 +129,8 @@ int FinalPathHook(const char* path, char* out, std::size_t size) {
 }
 
 }  // namespace
+
+void KwWithholdFinalPathCall(bool withheld) { FinalPathWithheld() = withheld; }
 
 std::string KwFullLongPath(const char* path) {
   char full[kKwPathSize];
@@ -199,10 +206,11 @@ KwFileKind KwExistingFileKind(const char* path) {
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return KwFileKind::kLink;
   if (info.nNumberOfLinks > 1) return KwFileKind::kHardLink;
   // Its own folder's final path and its own name, or it lies elsewhere.
+  // Without the call the attributes stand: a file of its own name.
+  if (opened.empty()) return FinalPathFunction() ? KwFileKind::kOther : KwFileKind::kPlain;
   char folder[kKwPathSize];
   std::string full = KwFullLongPath(path);
-  if (opened.empty() || !KwLocationFromProgram(full.c_str(), folder, sizeof folder))
-    return KwFileKind::kOther;
+  if (!KwLocationFromProgram(full.c_str(), folder, sizeof folder)) return KwFileKind::kOther;
   std::string expected = KwFinalPath(folder);
   if (!expected.empty() && expected.back() != '\\') expected += '\\';
   expected += full.substr(std::strlen(folder));

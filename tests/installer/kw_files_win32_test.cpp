@@ -372,6 +372,34 @@ TEST_F(KwLinkTest, FolderTreeDoesNotFollowALinkOutside) {
   EXPECT_EQ(Read(outside_ + "x.dll"), "foreign");
 }
 
+// Each level from the drive root is looked at when a folder is removed:
+// with the system's final-path call, and without it (older systems), where
+// the attributes stand in.
+TEST_F(KwLinkTest, MadeFoldersAreNeverRemovedThroughALink) {
+  CreateDirectoryA((root_ + "empty").c_str(), nullptr);
+  ASSERT_EQ(MakeSymbolicLink(app_ + "hollow", root_ + "empty"), 1);
+  CreateDirectoryA((app_ + "real").c_str(), nullptr);
+  Write(app_ + "own.dll", "own");
+  const std::string app = KwFullLongPath(app_.c_str());
+  for (bool withheld : {false, true}) {
+    KwWithholdFinalPathCall(withheld);
+    EXPECT_EQ(KwLinkLevel((app_ + "sub\\x.dll").c_str()), app + "sub\\") << withheld;
+    EXPECT_EQ(KwLinkLevel((app_ + "sub\\deeper\\").c_str()), app + "sub\\") << withheld;
+    EXPECT_EQ(KwLinkLevel((app_ + "real\\x.dll").c_str()), "") << withheld;
+    EXPECT_EQ(KwExistingFileKind((app_ + "own.dll").c_str()), KwFileKind::kPlain) << withheld;
+    // Removing the link as a folder would remove the empty folder behind it.
+    std::vector<std::string> made = {app + "hollow\\", app + "sub\\deeper\\"};
+    std::vector<std::string> kept = RemoveMadeFolders(made);
+    EXPECT_EQ(kept, (std::vector<std::string>{app + "sub\\", app + "hollow\\"})) << withheld;
+    EXPECT_TRUE(Exists(root_ + "empty")) << withheld;
+    EXPECT_TRUE(Exists(app_ + "hollow")) << withheld;
+  }
+  KwWithholdFinalPathCall(false);
+  // A plain folder the install made goes.
+  EXPECT_TRUE(RemoveMadeFolders({app + "real\\"}).empty());
+  EXPECT_FALSE(Exists(app_ + "real"));
+}
+
 TEST_F(KwLinkTest, NothingIsWrittenOrDeletedThroughALink) {
   KwState& s = KwGlobal();
   Write(root_ + "x.dll", "ours");
