@@ -26,6 +26,7 @@ struct KwWindows {
   int uninstall_done;                   // EXIT may end the uninstall dialog
   std::vector<std::string> kept_links;  // links of our names that point elsewhere
   std::vector<std::string> ignored;     // record entries outside the install folder
+  int record_unreadable;                // the record's lists could not be read whole
   KwInstallRecord previous;             // what an earlier install of this product wrote
   KwInstallRecord written;              // what this install wrote, kept with its entry
 };

@@ -115,6 +115,7 @@ std::vector<std::string> RemoveMadeFolders(const std::vector<std::string>& made)
 
 KwInstallRecord KwReadRecord(const char* location, std::vector<std::string>* ignored) {
   KwInstallRecord record;
+  KwWin().record_unreadable = 0;
   HKEY key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KwUninstallKey().c_str(), 0, KEY_READ, &key) !=
       ERROR_SUCCESS)
@@ -125,8 +126,9 @@ KwInstallRecord KwReadRecord(const char* location, std::vector<std::string>* ign
   RegCloseKey(key);
   std::vector<std::string> outside;
   if (!whole) {
-    // Not the record as written: none of it is taken.
-    if (ignored) ignored->assign(1, "(the whole record: it cannot be read)");
+    // Not the record as written: none of it is taken, and the summary says so.
+    if (ignored) ignored->clear();
+    KwWin().record_unreadable = 1;
     return KwInstallRecord{};
   }
   record = KwRecordInside(record, location, &outside);

@@ -71,6 +71,8 @@ INT_PTR CALLBACK UninstallDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                          file.c_str());
       }
       text += KwIgnoredSummary(w.ignored);
+      if (w.record_unreadable)
+        text += " The install record could not be read whole; nothing it names was deleted.";
       SetDlgItemTextA(dialog, KW_IDC_UNINSTALL_TEXT, text.c_str());
       w.uninstall_done = 1;
       HWND exit = GetDlgItem(dialog, IDCANCEL);
