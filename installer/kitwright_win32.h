@@ -25,6 +25,8 @@ struct KwWindows {
   int timer_started;                    // the progress page's first step is on its way
   int uninstall_done;                   // EXIT may end the uninstall dialog
   std::vector<std::string> kept_links;  // links of our names that point elsewhere
+  std::vector<std::string> ignored;     // record entries outside the install folder
+  int record_unreadable;                // the record's lists could not be read whole
   KwInstallRecord previous;             // what an earlier install of this product wrote
   KwInstallRecord written;              // what this install wrote, kept with its entry
 };
@@ -36,6 +38,10 @@ using KwMessageHook = int (*)(HWND owner, const char* text, const char* caption,
 void KwSetMessageHook(KwMessageHook hook);
 int KwMessage(HWND owner, const char* text, const char* caption, UINT flags);
 std::string KwFormat(const char* format, ...);
+
+// A text value of an open key (at most a path's length); empty when it
+// is missing or no text.
+std::string KwRegText(HKEY key, const char* name);
 
 // The portable core's platform seams, served by Win32.
 void KwInstallWin32Platform();
@@ -58,8 +64,12 @@ int CreateFolderPath(const char* path);
 // Makes the missing levels of path, noting each one made in made (in
 // order); 0 when one cannot be made.
 int CreateFolderPathNoting(const char* path, std::vector<std::string>* made);
-// Removes those folders again, deepest first, when empty.
-void RemoveMadeFolders(const std::vector<std::string>& made);
+// Makes one folder (path ending in "\\"), noting it in made when it was
+// made here; 1 when it is there as a folder.
+int CreateOneFolderNoting(const char* path, std::vector<std::string>* made);
+// Removes those folders again, deepest first, when empty and reached
+// through no link; returns the links met (kept, with nothing below them).
+std::vector<std::string> RemoveMadeFolders(const std::vector<std::string>& made);
 int CopyInstallFile();
 void WriteUninstallEntry();
 void MakeShortcuts(int kind, int remove);
@@ -73,6 +83,7 @@ struct KwShortcutRemoval {
   std::vector<std::string> files;
   std::vector<std::string> targets;  // the program each file's link must point at
   std::string group;
+  bool group_made = false;  // the record says the install made the group
   std::vector<KwShortcutItem> items;
 };
 KwShortcutRemoval PlanShortcutRemoval(int kind);
@@ -97,19 +108,28 @@ std::vector<KwProtectedFolder> KwSystemFolders();
 // longest part that exists resolved, the rest as it stands; empty when
 // path is not a full path.
 std::string KwFinalPath(const char* path);
+// Tests: acts as a system without GetFinalPathNameByHandle (true) or as
+// this one (false).
+void KwWithholdFinalPathCall(bool withheld);
 enum class KwFileKind { kAbsent, kPlain, kLink, kHardLink, kFolder, kOther };
 // What lies at path: nothing, a file of its own, a link (to a file or a
 // folder, or dangling), a file with other names (hard links), a folder.
 KwFileKind KwExistingFileKind(const char* path);
-// The record an install keeps under its uninstall key, read back; empty
-// when there is none.
-KwInstallRecord KwReadRecord();
+// The record an install keeps under its uninstall key, read back: only
+// its entries inside location (the others go to ignored when given);
+// empty when there is none.
+KwInstallRecord KwReadRecord(const char* location, std::vector<std::string>* ignored = nullptr);
 // 1 when path (with or without its trailing backslash) is a link:
 // junction, symbolic link or any other reparse point.
 int KwIsReparsePoint(const char* path);
-// 1 when the install location, a folder between it and path, or path
-// itself is a link, so writing or deleting path could reach elsewhere.
-int KwLinkOnTheWay(const char* path, const char* location);
+// The first folder from the drive root down to path (path itself when it
+// ends in a backslash, else its folder) that is no plain folder of its
+// own: a link, a junction, a name that leads elsewhere, or a file; empty
+// when every level that exists is plain (a missing level ends the walk).
+std::string KwLinkLevel(const char* path);
+// 1 when a folder from the drive root down to path, or path itself, is a
+// link, so writing or deleting path could reach elsewhere.
+int KwLinkOnTheWay(const char* path);
 
 // Uninstall.
 // 1 when copy is the installed copy that the uninstall entry registered
@@ -126,6 +146,9 @@ int DeleteInstalledFile(const char* path);
 // file of its own; a link or a file with other names in its place is left
 // (kept is set). 1 when nothing of the product's stays there.
 int DeleteRecordedFile(const char* path, const KwInstallRecord& record, bool* kept);
+// Notes a link met on the way (a folder with its backslash), named once
+// in the uninstall's summary.
+void KwKeepLink(const std::string& path);
 int DeleteFolderTree(const char* folder);
 void DeleteRegTree(HKEY root, const char* subkey);
 // Keys DeleteRegTree has opened, so tests see what it reached.

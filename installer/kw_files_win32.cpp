@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,6 @@ std::uint64_t GetFreeSpace() {
   return KwFreeSpaceTenth(sectors, bytes, free_clusters);
 }
 
-namespace {
-
 int CreateOneFolderNoting(const char* path, std::vector<std::string>* made) {
   if (std::strlen(path) == 3 && KwHasDriveRoot(path)) return 1;
   char folder[kKwPathSize];
@@ -49,26 +48,33 @@ int CreateOneFolderNoting(const char* path, std::vector<std::string>* made) {
   return 1;
 }
 
+namespace {
+
 int Refused(const char* format, const char* path) {
   KwMessage(KwWin().page, KwFormat(format, path, KwGlobal().title).c_str(), nullptr,
             MB_OK | MB_ICONERROR);
   return 0;
 }
 
-std::vector<std::string> ReadMultiString(HKEY key, const char* name) {
+// A list of the record; false when the value is there but cannot be read
+// whole (it is then no record to act on).
+bool ReadMultiString(HKEY key, const char* name, std::vector<std::string>* list) {
+  list->clear();
   DWORD type = 0, bytes = 0;
-  // A hand-made value may claim any size: a record is far smaller.
-  constexpr DWORD kLimit = 1u << 20;
-  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
-      type != REG_MULTI_SZ || bytes > kLimit) {
-    return {};
-  }
-  std::string data(bytes, '\0');
-  if (bytes == 0 || RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
-                                     &bytes) != ERROR_SUCCESS) {
-    return {};
-  }
-  return KwRecordFromMultiString(data.data(), bytes < data.size() ? bytes : data.size());
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return true;
+  // A hand-made value may claim any size; a real record of 20,000 files
+  // still fits many times over.
+  constexpr DWORD kLimit = 1u << 26;
+  if (type != REG_MULTI_SZ || bytes > kLimit) return false;
+  if (bytes == 0) return true;
+  char* data = new (std::nothrow) char[bytes];
+  if (!data) return false;
+  DWORD got = bytes;
+  bool ok = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &got) ==
+            ERROR_SUCCESS;
+  if (ok) *list = KwRecordFromMultiString(data, got < bytes ? got : bytes);
+  delete[] data;
+  return ok;
 }
 
 void WriteMultiString(HKEY key, const char* name, const std::vector<std::string>& list) {
@@ -90,23 +96,43 @@ int CreateFolderPathNoting(const char* path, std::vector<std::string>* made) {
   return 1;
 }
 
-void RemoveMadeFolders(const std::vector<std::string>& made) {
+std::vector<std::string> RemoveMadeFolders(const std::vector<std::string>& made) {
+  std::vector<std::string> links;
   for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    // Checked now, level by level: removing a link removes the empty
+    // folder it leads to.
+    std::string link = KwLinkLevel(it->c_str());
+    if (!link.empty()) {
+      KwRecordAdd(&links, link);
+      continue;
+    }
     std::string folder = *it;
     if (!KwIsRootPath(folder.c_str()) && folder.back() == '\\') folder.pop_back();
     RemoveDirectoryA(folder.c_str());
   }
+  return links;
 }
 
-KwInstallRecord KwReadRecord() {
+KwInstallRecord KwReadRecord(const char* location, std::vector<std::string>* ignored) {
   KwInstallRecord record;
+  KwWin().record_unreadable = 0;
   HKEY key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KwUninstallKey().c_str(), 0, KEY_READ, &key) !=
       ERROR_SUCCESS)
     return record;
-  record.files = ReadMultiString(key, "KwFiles");
-  record.folders = ReadMultiString(key, "KwFolders");
+  bool whole = ReadMultiString(key, "KwFiles", &record.files) &&
+               ReadMultiString(key, "KwFolders", &record.folders);
+  record.group = KwRegText(key, "KwGroup");
   RegCloseKey(key);
+  std::vector<std::string> outside;
+  if (!whole) {
+    // Not the record as written: none of it is taken, and the summary says so.
+    if (ignored) ignored->clear();
+    KwWin().record_unreadable = 1;
+    return KwInstallRecord{};
+  }
+  record = KwRecordInside(record, location, &outside);
+  if (ignored) *ignored = outside;
   return record;
 }
 
@@ -118,13 +144,18 @@ int CopyInstallFile() {
               MB_OK | MB_ICONERROR);
     return 0;
   }
-  // Each level is made first, then looked at: a link among them (or the
-  // file itself a link) would have the copy overwrite another's file.
-  for (const std::string& level : KwDestinationLevels(s.entry_dest, std::strlen(s.location))) {
-    if (!CreateOneFolderNoting(level.c_str(), &w.written.folders)) return 0;
-  }
-  if (KwLinkOnTheWay(s.entry_dest, s.location)) {
-    return Refused("\"%s\" would be written through a link. Not copied.", s.entry_dest);
+  // Every level from the drive root is looked at before anything is made
+  // (a folder made through a link is made in another's folder), and again
+  // once the levels are there: a link among them, or the file itself a
+  // link, would have the copy overwrite another's file.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (KwLinkOnTheWay(s.entry_dest)) {
+      return Refused("\"%s\" would be written through a link. Not copied.", s.entry_dest);
+    }
+    if (pass == 1) break;
+    for (const std::string& level : KwDestinationLevels(s.entry_dest, std::strlen(s.location))) {
+      if (!CreateOneFolderNoting(level.c_str(), &w.written.folders)) return 0;
+    }
   }
   std::string dest = KwFullLongPath(s.entry_dest);
   BOOL copied = FALSE;
@@ -183,11 +214,22 @@ void WriteUninstallEntry() {
   RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
                  static_cast<DWORD>(std::strlen(command) + 1));
   // What this install and the earlier ones wrote: the uninstall deletes
-  // those and nothing else.
-  KwInstallRecord record = KwWin().previous;
-  for (const std::string& f : KwWin().written.files) KwRecordAdd(&record.files, f);
-  for (const std::string& f : KwWin().written.folders) KwRecordAdd(&record.folders, f);
+  // those and nothing else. The title says whose record it is.
+  const KwWindows& w = KwWin();
+  KwInstallRecord record = w.previous;
+  for (const std::string& f : w.written.files) KwRecordAdd(&record.files, f);
+  for (const std::string& f : w.written.folders) KwRecordAdd(&record.folders, f);
   WriteMultiString(key, "KwFiles", record.files);
   WriteMultiString(key, "KwFolders", record.folders);
+  RegSetValueExA(key, "KwTitle", 0, REG_SZ, reinterpret_cast<const BYTE*>(s.title),
+                 static_cast<DWORD>(std::strlen(s.title) + 1));
+  // The group is the install's when this install or an earlier one made it.
+  std::string group = !w.written.group.empty() ? w.written.group : w.previous.group;
+  if (group.empty()) {
+    RegDeleteValueA(key, "KwGroup");
+  } else {
+    RegSetValueExA(key, "KwGroup", 0, REG_SZ, reinterpret_cast<const BYTE*>(group.c_str()),
+                   static_cast<DWORD>(group.size() + 1));
+  }
   RegCloseKey(key);
 }

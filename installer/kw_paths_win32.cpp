@@ -74,17 +74,52 @@ HANDLE OpenAny(const char* path, DWORD flags) {
                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
+using FinalPathByHandle = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+
+bool& FinalPathWithheld() {
+  static bool withheld = false;
+  return withheld;
+}
+
+// Looked up when first needed: systems before Vista have no such call,
+// and the program must still start there.
+FinalPathByHandle FinalPathFunction() {
+  static FinalPathByHandle function = reinterpret_cast<FinalPathByHandle>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+  return FinalPathWithheld() ? nullptr : function;
+}
+
 // The final path of an open handle in its plain DOS form; empty when the
 // system cannot tell.
 std::string HandleFinalPath(HANDLE h) {
+  FinalPathByHandle final_path = FinalPathFunction();
+  if (!final_path) return std::string();
   char buffer[kKwPathSize * 2];
-  DWORD n =
-      GetFinalPathNameByHandleA(h, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  DWORD n = final_path(h, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (n == 0 || n >= sizeof buffer) return std::string();
   std::string path = buffer;
   if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + path.substr(8);
   if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
   return path;
+}
+
+// Where the folder (without its trailing backslash, or a root) finally
+// leads; empty when that cannot be told.
+std::string FolderFinalPath(const std::string& folder) {
+  HANDLE h = OpenAny(folder.c_str(), 0);
+  if (h == INVALID_HANDLE_VALUE) return std::string();
+  std::string resolved = HandleFinalPath(h);
+  CloseHandle(h);
+  return resolved;
+}
+
+// The last part of a folder's name as it stands on the disk.
+std::string LastPart(const std::string& folder) {
+  char long_path[kKwPathSize];
+  DWORD n = GetLongPathNameA(folder.c_str(), long_path, sizeof long_path);
+  std::string named = n > 0 && n < sizeof long_path ? std::string(long_path) : folder;
+  const char* slash = FindLastCharDbcs(named.c_str(), '\\');
+  return slash ? std::string(slash + 1) : named;
 }
 
 int FinalPathHook(const char* path, char* out, std::size_t size) {
@@ -94,6 +129,8 @@ int FinalPathHook(const char* path, char* out, std::size_t size) {
 }
 
 }  // namespace
+
+void KwWithholdFinalPathCall(bool withheld) { FinalPathWithheld() = withheld; }
 
 std::string KwFullLongPath(const char* path) {
   char full[kKwPathSize];
@@ -169,10 +206,11 @@ KwFileKind KwExistingFileKind(const char* path) {
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return KwFileKind::kLink;
   if (info.nNumberOfLinks > 1) return KwFileKind::kHardLink;
   // Its own folder's final path and its own name, or it lies elsewhere.
+  // Without the call the attributes stand: a file of its own name.
+  if (opened.empty()) return FinalPathFunction() ? KwFileKind::kOther : KwFileKind::kPlain;
   char folder[kKwPathSize];
   std::string full = KwFullLongPath(path);
-  if (opened.empty() || !KwLocationFromProgram(full.c_str(), folder, sizeof folder))
-    return KwFileKind::kOther;
+  if (!KwLocationFromProgram(full.c_str(), folder, sizeof folder)) return KwFileKind::kOther;
   std::string expected = KwFinalPath(folder);
   if (!expected.empty() && expected.back() != '\\') expected += '\\';
   expected += full.substr(std::strlen(folder));
@@ -272,10 +310,35 @@ int KwIsReparsePoint(const char* path) {
              : 0;
 }
 
-int KwLinkOnTheWay(const char* path, const char* location) {
-  if (KwIsReparsePoint(location)) return 1;
-  for (const std::string& level : KwDestinationLevels(path, std::strlen(location))) {
-    if (KwIsReparsePoint(level.c_str())) return 1;
+std::string KwLinkLevel(const char* path) {
+  std::string full = KwFullLongPath(path);
+  if (!KwIsFullPath(full.c_str())) return full;
+  std::string parent_final;
+  if (KwHasDriveRoot(full.c_str())) parent_final = FolderFinalPath(full.substr(0, 3));
+  for (const std::string& level : KwFolderLevels(full.c_str())) {
+    std::string folder = level;
+    if (!KwIsRootPath(folder.c_str()) && folder.back() == '\\') folder.pop_back();
+    DWORD attributes = GetFileAttributesA(folder.c_str());
+    // Nothing there: nothing below it either, and nothing to reach through.
+    if (attributes == INVALID_FILE_ATTRIBUTES) return std::string();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      return level;
+    // A folder of its own leads to its parent's place and its own name;
+    // Wine shows some links only so. Without the call, the attributes stand.
+    std::string final_path = FolderFinalPath(folder);
+    if (!final_path.empty() && !parent_final.empty()) {
+      std::string expected = parent_final;
+      if (expected.back() != '\\') expected += '\\';
+      expected += LastPart(folder);
+      std::string found = final_path;
+      if (found.size() > 3 && found.back() == '\\') found.pop_back();
+      if (!KwSamePath(expected.c_str(), found.c_str())) return level;
+    }
+    parent_final = final_path;
   }
-  return KwIsReparsePoint(path);
+  return std::string();
+}
+
+int KwLinkOnTheWay(const char* path) {
+  return !KwLinkLevel(path).empty() || KwIsReparsePoint(path) ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 
 #include "installer/core/kw_command_line.h"
 #include "installer/core/kw_config.h"
+#include "installer/core/kw_entry_owner.h"
 #include "installer/core/kw_location.h"
 #include "installer/core/kw_removal.h"
 #include "installer/core/kw_state.h"
@@ -33,16 +34,36 @@ int WindowsFolder(char* out, std::size_t size) {
   return n > 0 && n < size ? 1 : 0;
 }
 
-int ReadDisplayName(const char* folder, char* out, std::size_t size) {
+int ReadEntry(const char* folder, KwEntryFacts* facts) {
   HKEY k;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KwUninstallKeyName(folder).c_str(), 0, KEY_READ, &k) !=
       ERROR_SUCCESS)
     return 0;
-  DWORD type = 0, bytes = static_cast<DWORD>(size - 1);
-  LONG r = RegQueryValueExA(k, "DisplayName", nullptr, &type, reinterpret_cast<BYTE*>(out), &bytes);
+  facts->display_name = KwRegText(k, "DisplayName");
+  facts->uninstall_string = KwRegText(k, "UninstallString");
+  DWORD type = 0;
+  facts->has_record =
+      RegQueryValueExA(k, "KwFiles", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS ||
+      RegQueryValueExA(k, "KwFolders", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS;
+  facts->record_title = KwRegText(k, "KwTitle");
   RegCloseKey(k);
-  if (r != ERROR_SUCCESS || type != REG_SZ) bytes = 0;
-  out[bytes < size ? bytes : size - 1] = '\0';
+  return 1;
+}
+
+int ReadConfigTitle(const char* path, char* out, std::size_t size) {
+  if (size) out[0] = '\0';
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+  GetPrivateProfileStringA("Install", "Title", "", out, static_cast<DWORD>(size), path);
+  return out[0] != '\0' ? 1 : 0;
+}
+
+int FullPathName(const char* path, char* out, std::size_t size) {
+  DWORD n = GetFullPathNameA(path, static_cast<DWORD>(size), out, nullptr);
+  if (n == 0 || n >= size) {
+    if (size) out[0] = '\0';
+    return 0;
+  }
   return 1;
 }
 
@@ -122,6 +143,17 @@ void RequestUninstall() {
 
 }  // namespace
 
+std::string KwRegText(HKEY key, const char* name) {
+  char text[kKwPathSize] = "";
+  DWORD type = 0, bytes = sizeof text - 1;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ)
+    return std::string();
+  text[bytes < sizeof text ? bytes : sizeof text - 1] = '\0';
+  return text;
+}
+
 KwWindows& KwWin() {
   static KwWindows w;
   return w;
@@ -163,7 +195,9 @@ void KwInstallWin32Platform() {
   p.is_lead_byte = &LeadByte;
   p.windows_folder = &WindowsFolder;
   p.read_uninstall_string = &ReadUninstallString;
-  p.read_display_name = &ReadDisplayName;
+  p.read_entry = &ReadEntry;
+  p.read_config_title = &ReadConfigTitle;
+  p.full_path_name = &FullPathName;
   KwInstallPathHooks();
 }
 
@@ -178,7 +212,7 @@ void CenterWindow(HWND window) {
 int LoadInstallConfig() {
   KwState& s = KwGlobal();
   if (KwLoadConfig()) {
-    KwWin().previous = KwReadRecord();
+    KwWin().previous = KwReadRecord(s.location);
     // A stale or hand-made entry may name a folder of the system or a
     // user's: the wizard offers the default instead.
     char windows[kKwPathSize];
@@ -207,7 +241,7 @@ int LoadInstallConfig() {
     case KwRefusal::kForeignEntry:
       KwMessage(nullptr,
                 KwFormat("The config file entry %s names the uninstall entry of \"%s\", another "
-                         "program. Nothing was done.",
+                         "program. Choose another Folder. Nothing was done.",
                          refused, s.owner)
                     .c_str(),
                 nullptr, MB_OK | MB_ICONERROR);

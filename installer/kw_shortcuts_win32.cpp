@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "installer/core/kw_location.h"
 #include "installer/core/kw_shortcuts.h"
 #include "installer/core/kw_state.h"
 #include "installer/core/kw_strings.h"
@@ -84,8 +85,35 @@ int SendProgman(int kind, int remove, std::vector<KwShortcutItem> items) {
 
 }  // namespace
 
+namespace {
+
+// A shortcut starts what its target finally is: only a target that stays
+// inside the install folder after links is the install's to point at.
+bool TargetInside(const KwShortcutItem& item, const std::string& shown) {
+  std::string path, arguments;
+  KwSplitTarget(item.target, &path, &arguments);
+  if (KwFinalInside(path.c_str(), KwGlobal().location)) return true;
+  KwMessage(KwWin().page,
+            KwFormat("The shortcut \"%s\" would start \"%s\", which leads outside the install "
+                     "folder. It was not made.",
+                     shown.c_str(), path.c_str())
+                .c_str(),
+            nullptr, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+}  // namespace
+
 int ProgmanGroups(int kind, int remove) {
-  return SendProgman(kind, remove, KwShortcutItems(kind, true));
+  std::vector<KwShortcutItem> items = KwShortcutItems(kind, true);
+  if (!remove) {
+    std::vector<KwShortcutItem> inside;
+    for (const KwShortcutItem& item : items) {
+      if (TargetInside(item, item.name)) inside.push_back(item);
+    }
+    items = inside;
+  }
+  return SendProgman(kind, remove, items);
 }
 
 std::string KwLinkTarget(const std::string& file) {
@@ -185,8 +213,9 @@ std::vector<std::string> RemoveShortcuts(const KwShortcutRemoval& plan) {
     }
   }
   if (com) CoUninitialize();
-  // The group goes only when nothing of anyone else's is left in it.
-  if (!plan.group.empty()) RemoveDirectoryA(plan.group.c_str());
+  // The group goes only when the install made it and nothing of anyone
+  // else's is left in it; a folder that was there before keeps its place.
+  if (!plan.group.empty() && plan.group_made) RemoveDirectoryA(plan.group.c_str());
   return kept;
 }
 
@@ -206,7 +235,12 @@ void MakeShortcuts(int kind, int remove) {
   std::string base = KwShortcutFolder(kind, folder);
   std::vector<std::string> files = KwShortcutFiles(kind, folder);
   if (files.empty()) return;
-  if (base != folder && !CreateOneFolder(base.c_str())) return;
+  if (base != folder) {
+    std::vector<std::string> made;
+    if (!CreateOneFolderNoting(base.c_str(), &made)) return;
+    // Noted in the record: only a group the install made is removed.
+    if (!made.empty()) KwWin().written.group = made.back();
+  }
   if (base != folder && GroupIsLink(base.substr(0, base.size() - 1))) {
     KwMessage(
         KwWin().page,
@@ -219,6 +253,7 @@ void MakeShortcuts(int kind, int remove) {
   std::vector<KwShortcutItem> items = KwShortcutItems(kind, false);
   if (FAILED(CoInitialize(nullptr))) return;
   for (std::size_t i = 0; i < items.size() && i < files.size(); ++i) {
+    if (!TargetInside(items[i], files[i])) continue;
     // An earlier install's link is ours to renew; another's stays as it is.
     KwFileKind kind = KwExistingFileKind(files[i].c_str());
     if (kind != KwFileKind::kAbsent &&

@@ -70,6 +70,9 @@ INT_PTR CALLBACK UninstallDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                                : " \"%s\" points at another program and was kept.",
                          file.c_str());
       }
+      text += KwIgnoredSummary(w.ignored);
+      if (w.record_unreadable)
+        text += " The install record could not be read whole; nothing it names was deleted.";
       SetDlgItemTextA(dialog, KW_IDC_UNINSTALL_TEXT, text.c_str());
       w.uninstall_done = 1;
       HWND exit = GetDlgItem(dialog, IDCANCEL);
@@ -145,8 +148,8 @@ int KwMayUninstall(const char* copy) {
   std::string normalised;
   std::vector<KwProtectedFolder> system = KwSystemFolders();
   KwLocationCheck check = KwJudgeLocation(folder, system, &normalised);
-  const char* refused =
-      RefusedFolder(check, check == KwLocationCheck::kOk && KwIsReparsePoint(normalised.c_str()));
+  const char* refused = RefusedFolder(
+      check, check == KwLocationCheck::kOk && !KwLinkLevel(normalised.c_str()).empty());
   if (refused) {
     KwMessage(nullptr, KwFormat(refused, normalised.empty() ? folder : normalised.c_str()).c_str(),
               s.title, MB_OK | MB_ICONERROR);
@@ -219,6 +222,8 @@ void DeleteRegEntries(HWND owner, const std::vector<std::string>& entries) {
 
 }  // namespace
 
+void KwKeepLink(const std::string& path) { KwRecordAdd(&KwWin().kept_links, path); }
+
 int DeleteRecordedFile(const char* path, const KwInstallRecord& record, bool* kept) {
   if (!KwRecordHas(record.files, KwFullLongPath(path))) return 1;
   switch (KwExistingFileKind(path)) {
@@ -233,12 +238,17 @@ int UninstallAll() {
   KwWindows& w = KwWin();
   HWND owner = w.page;
   int result = 1;
-  KwInstallRecord record = KwReadRecord();
+  w.kept_links.clear();
+  // Only what the record names inside the install folder is the
+  // product's; the rest is named in the summary.
+  KwInstallRecord record = KwReadRecord(s.location, &w.ignored);
   w.previous = record;
   // The configuration file names the shortcuts, and it goes with the files.
   std::vector<KwShortcutRemoval> shortcuts;
-  for (int kind : {kKwPrograms, kKwDesktop, kKwStartup})
+  for (int kind : {kKwPrograms, kKwDesktop, kKwStartup}) {
     shortcuts.push_back(PlanShortcutRemoval(kind));
+    shortcuts.back().group_made = KwGroupMadeByInstall(record, shortcuts.back().group) != 0;
+  }
   // The Reg entries too: read before the configuration file goes.
   std::vector<std::string> reg_entries = ReadRegEntries();
   bool files_gone = true;
@@ -247,7 +257,9 @@ int UninstallAll() {
     // An entry whose destination never fitted was never installed.
     if (!GetInstallEntry(n)) continue;
     // Through a link the entry names another program's file: never ours.
-    if (KwLinkOnTheWay(s.entry_dest, s.location)) {
+    std::string link = KwLinkLevel(s.entry_dest);
+    if (!link.empty()) {
+      KwKeepLink(link);
       result = 0;
       continue;
     }
@@ -270,21 +282,15 @@ int UninstallAll() {
 
   if (files_gone) DeleteRegEntries(owner, reg_entries);
   if (!DeleteFolderTree(s.location)) result = 0;
-  // Only folders of the install: its own, those in it, and the levels
-  // above it that it made (each only when empty).
-  std::vector<std::string> made;
-  for (const std::string& f : record.folders) {
-    if (KwIsInsideFolder(f.c_str(), s.location) ||
-        (KwIsInsideFolder(s.location, f.c_str()) &&
-         KwJudgeLocation(f.c_str(), KwSystemFolders(), nullptr) == KwLocationCheck::kOk)) {
-      made.push_back(f);
-    }
+  // Only the folders the install made, in it and the folder itself, each
+  // only when empty and reached through no link.
+  for (const std::string& link : RemoveMadeFolders(record.folders)) {
+    KwKeepLink(link);
+    result = 0;
   }
-  RemoveMadeFolders(made);
   DeleteRegTree(HKEY_LOCAL_MACHINE, KwUninstallKey().c_str());
-  w.kept_links.clear();
   for (const KwShortcutRemoval& plan : shortcuts) {
-    for (const std::string& file : RemoveShortcuts(plan)) w.kept_links.push_back(file);
+    for (const std::string& file : RemoveShortcuts(plan)) KwKeepLink(file);
   }
   return result;
 }
@@ -297,11 +303,17 @@ int DeleteInstalledFile(const char* path) {
 int DeleteFolderTree(const char* folder) {
   const KwState& s = KwGlobal();
   // A drive root is never an install folder, however it is spelled
-  // ("C:\\.\\"), and a link leads elsewhere: sweep neither. Nor a folder
-  // this product did not make: it is someone else's.
+  // ("C:\\.\\"), and a link leads elsewhere: sweep neither, nor anything
+  // reached through a link above it. Nor a folder this product did not
+  // make: it is someone else's.
   char resolved[kKwPathSize];
   if (!KwFullPath(folder, resolved, sizeof resolved) || KwIsRootPath(resolved) ||
-      KwIsReparsePoint(folder) || !KwRecordHas(KwWin().previous.folders, KwFullLongPath(folder))) {
+      !KwRecordHas(KwWin().previous.folders, KwFullLongPath(folder))) {
+    return 0;
+  }
+  std::string link = KwLinkLevel(folder);
+  if (!link.empty() || KwIsReparsePoint(folder)) {
+    KwKeepLink(link.empty() ? std::string(folder) : link);
     return 0;
   }
   int result = 1;
@@ -337,7 +349,11 @@ int DeleteFolderTree(const char* folder) {
           if (answer == IDYES && !DeleteInstalledFile(full.c_str())) result = 0;
           break;
         }
-        case KwWalkAction::kKeep: result = 0; break;
+        case KwWalkAction::kKeep:
+          // A link to a folder is named; nothing behind it is touched.
+          if (directory) KwKeepLink(full + "\\");
+          result = 0;
+          break;
       }
     } while (FindNextFileA(h, &found));
     FindClose(h);

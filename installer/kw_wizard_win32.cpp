@@ -10,6 +10,8 @@
 
 #include "installer/core/kw_config.h"
 #include "installer/core/kw_location.h"
+#include "installer/core/kw_normalize.h"
+#include "installer/core/kw_record.h"
 #include "installer/core/kw_shortcuts.h"
 #include "installer/core/kw_state.h"
 #include "installer/core/kw_strings.h"
@@ -238,11 +240,23 @@ INT_PTR AcceptLocation(HWND page) {
   if (RefusedLocation(page, KwJudgeLocation(s.location, system, &normalised), normalised)) {
     return Stay(page);
   }
-  if (KwIsReparsePoint(normalised.c_str())) {
-    KwMessage(
-        page,
-        KwFormat("Cannot install in \"%s\", a link to another folder.", normalised.c_str()).c_str(),
-        nullptr, MB_OK | MB_ICONERROR);
+  // Every folder from the drive root down, not the location alone: a
+  // link above it would have the install write into another's folder.
+  std::string link = KwLinkLevel(normalised.c_str());
+  if (!link.empty() || KwIsReparsePoint(normalised.c_str())) {
+    if (link.empty() || KwSamePath(link.c_str(), normalised.c_str())) {
+      KwMessage(page,
+                KwFormat("Cannot install in \"%s\", a link to another folder.", normalised.c_str())
+                    .c_str(),
+                nullptr, MB_OK | MB_ICONERROR);
+    } else {
+      KwMessage(page,
+                KwFormat("Cannot install in \"%s\": \"%s\" on the way to it is a link to another "
+                         "folder.",
+                         normalised.c_str(), link.c_str())
+                    .c_str(),
+                nullptr, MB_OK | MB_ICONERROR);
+    }
     return Stay(page);
   }
   if (RefusedOwner(page, normalised)) return Stay(page);
@@ -326,10 +340,14 @@ bool InstalledFile(const char* name, std::string* path) {
 
 void Finish() {
   const KwState& s = KwGlobal();
-  // The program by its full name: a name without an extension must not
-  // start another program beside it.
+  const KwWindows& w = KwWin();
+  // The program by its full name (a name without an extension must not
+  // start another program beside it), and only the one this install wrote
+  // in this run, where it finally leads: never a file that was there.
   std::string program;
-  if (GetInstallEntry(1) && InstalledFile(s.entry_dest + std::strlen(s.location), &program)) {
+  if (GetInstallEntry(1) && InstalledFile(s.entry_dest + std::strlen(s.location), &program) &&
+      KwRecordHas(w.written.files, KwFullLongPath(program.c_str())) &&
+      KwFinalInside(program.c_str(), s.location)) {
     std::string line = "\"" + program + "\"";
     std::vector<char> command(line.begin(), line.end());
     command.push_back('\0');
@@ -345,10 +363,12 @@ void Finish() {
       CloseHandle(process.hProcess);
     }
   }
+  // Any document in the install folder, as long as it stays there after links.
   char document[kKwPathSize];
   KwReadProfile("Install", "Open", document, sizeof document);
   std::string opened;
-  if (document[0] != '\0' && InstalledFile(document, &opened)) {
+  if (document[0] != '\0' && InstalledFile(document, &opened) &&
+      KwFinalInside(opened.c_str(), s.location)) {
     ShellExecuteA(nullptr, "open", opened.c_str(), nullptr, s.location, SW_SHOWNORMAL);
   }
 }
@@ -407,9 +427,25 @@ void InstallStep() {
   HWND bar = GetDlgItem(w.page, KW_IDC_PROGRESS);
   if (step == 0) {
     SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, n + 3));
-    w.previous = KwReadRecord();
+    w.previous = KwReadRecord(s.location);
     w.written = KwInstallRecord{};
-    CreateFolderPathNoting(s.location, &w.written.folders);
+    // Looked at again when writing begins: a link may have come since.
+    std::string link = KwLinkLevel(s.location);
+    if (link.empty()) {
+      // The record keeps the install folder and what is made in it; a
+      // level above it serves others too and stays.
+      std::vector<std::string> made;
+      CreateFolderPathNoting(s.location, &made);
+      for (const std::string& level : made) {
+        if (KwIsInsideFolder(level.c_str(), s.location)) w.written.folders.push_back(level);
+      }
+    } else {
+      KwMessage(w.page,
+                KwFormat("\"%s\" is a link to another folder. Nothing is written through it.",
+                         link.c_str())
+                    .c_str(),
+                nullptr, MB_OK | MB_ICONERROR);
+    }
   } else if (step <= n + 2) {
     // The installer itself, its configuration file, then the entries.
     GetInstallEntry(step - 2);

@@ -1,7 +1,9 @@
 #include "installer/core/kw_config.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "installer/core/kw_entry_owner.h"
 #include "installer/core/kw_normalize.h"
 #include "installer/core/kw_removal.h"
 #include "installer/core/kw_state.h"
@@ -151,15 +153,12 @@ int KwLoadConfig() {
 
   char registered[kKwPathSize] = "";
   s.installed_program[0] = '\0';
-  // An entry of that name with another product's title (or none: every
-  // install of this one writes it) is that product's.
-  char shown[kKwNameSize];
-  if (p.read_display_name && p.read_display_name(s.folder, shown, sizeof shown)) {
-    shown[sizeof shown - 1] = '\0';
-    if (!KwSamePath(shown, s.title)) {
-      KwCopy(s.owner, sizeof s.owner, shown[0] ? shown : s.folder);
-      return Refuse("Install", "Folder", s.folder, KwRefusal::kForeignEntry);
-    }
+  // An entry of that name that is not this product's is another
+  // program's: nothing of it is offered, written or deleted.
+  std::string shown;
+  if (KwJudgeEntry(s.folder, s.title, s.program_file, &shown) == KwEntryOwner::kForeign) {
+    std::snprintf(s.owner, sizeof s.owner, "%s", shown.c_str());
+    return Refuse("Install", "Folder", s.folder, KwRefusal::kForeignEntry);
   }
   if (p.read_uninstall_string && p.read_uninstall_string(s.folder, registered, sizeof registered)) {
     registered[sizeof registered - 1] = '\0';

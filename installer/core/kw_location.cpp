@@ -143,3 +143,27 @@ const KwUninstallEntry* KwForeignOwner(const char* location, const char* own_key
   }
   return nullptr;
 }
+
+namespace {
+
+// Where a full path finally leads, in its full form.
+bool FinalForm(const char* path, char* out, std::size_t size) {
+  char full[kKwPathSize];
+  if (!KwFullPath(path, full, sizeof full)) return false;
+  const KwPlatform& hooks = KwPlatformHooks();
+  if (!hooks.final_path) return KwCopy(out, size, full) != 0;
+  char final_path[kKwPathSize];
+  return hooks.final_path(full, final_path, sizeof final_path) &&
+         KwNormalizePath(final_path, out, size);
+}
+
+}  // namespace
+
+int KwFinalInside(const char* target, const char* location) {
+  char folder[kKwPathSize], inner[kKwPathSize];
+  if (!FinalForm(location, folder, sizeof folder) || !AddBackslash(folder, sizeof folder) ||
+      KwIsRootPath(folder) || !FinalForm(target, inner, sizeof inner)) {
+    return 0;
+  }
+  return KwIsInsideFolder(inner, folder) && std::strlen(inner) > std::strlen(folder) ? 1 : 0;
+}

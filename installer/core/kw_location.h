@@ -69,3 +69,8 @@ struct KwUninstallEntry {
 // lies in: that product's place. Null when there is none.
 const KwUninstallEntry* KwForeignOwner(const char* location, const char* own_key,
                                        const std::vector<KwUninstallEntry>& entries);
+
+// 1 when target, followed through links and mapped drives to where it
+// finally leads, lies strictly inside the install folder (followed the
+// same way): what a shortcut or Finish starts is then the install's.
+int KwFinalInside(const char* target, const char* location);

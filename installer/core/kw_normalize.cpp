@@ -116,3 +116,13 @@ int KwFullPath(const char* path, char* out, std::size_t size) {
   if (p.full_path) return p.full_path(path, out, size);
   return KwNormalizePath(path, out, size);
 }
+
+int KwFullPathName(const char* path, char* out, std::size_t size) {
+  if (!KwIsFullPath(path)) {
+    if (size) out[0] = '\0';
+    return 0;
+  }
+  const KwPlatform& p = KwPlatformHooks();
+  if (p.full_path_name) return p.full_path_name(path, out, size);
+  return KwNormalizePath(path, out, size);
+}

@@ -25,3 +25,8 @@ int KwIsInsideFolder(const char* inner, const char* outer);
 // The full path through the platform's own resolution (long names,
 // case on disk) when it has one, else KwNormalizePath.
 int KwFullPath(const char* path, char* out, std::size_t size);
+
+// The full path as the platform's GetFullPathName gives it (text only, no
+// look at the disk), else KwNormalizePath; 0 (out emptied) when path is
+// not a full path.
+int KwFullPathName(const char* path, char* out, std::size_t size);

@@ -1,6 +1,10 @@
 #include "installer/core/kw_record.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "installer/core/kw_normalize.h"
+#include "installer/core/kw_state.h"
 #include "installer/core/kw_strings.h"
 
 int KwRecordHas(const std::vector<std::string>& list, const std::string& path) {
@@ -36,4 +40,77 @@ std::vector<std::string> KwRecordFromMultiString(const char* data, std::size_t s
     start = i + 1;
   }
   return list;
+}
+
+namespace {
+
+// The entry's full form when it lies strictly inside location (or, with
+// self_too, is location); empty otherwise.
+std::string Inside(const std::string& entry, const std::string& location, bool self_too) {
+  char full[kKwPathSize];
+  if (!KwFullPathName(entry.c_str(), full, sizeof full)) return std::string();
+  if (!KwIsInsideFolder(full, location.c_str())) return std::string();
+  if (std::strlen(full) == location.size() && !self_too) return std::string();
+  return full;
+}
+
+}  // namespace
+
+KwInstallRecord KwRecordInside(const KwInstallRecord& read, const char* location,
+                               std::vector<std::string>* ignored) {
+  KwInstallRecord taken;
+  char folder[kKwPathSize];
+  if (!KwFullPathName(location, folder, sizeof folder) || !AddBackslash(folder, sizeof folder) ||
+      KwIsRootPath(folder)) {
+    // Without an install folder of its own nothing of the record is ours.
+    for (const std::string& f : read.files) ignored->push_back(f);
+    for (const std::string& f : read.folders) ignored->push_back(f);
+    return taken;
+  }
+  for (const std::string& f : read.files) {
+    std::string full = Inside(f, folder, false);
+    // A file's name never ends in a separator: "C:\App\" is the folder.
+    if (full.empty() || full.back() == '\\') {
+      ignored->push_back(f);
+    } else {
+      taken.files.push_back(full);
+    }
+  }
+  for (const std::string& f : read.folders) {
+    std::string full = Inside(f, folder, true);
+    if (full.empty()) {
+      ignored->push_back(f);
+      continue;
+    }
+    if (full.back() != '\\') full += '\\';
+    taken.folders.push_back(full);
+  }
+  taken.group = read.group;
+  return taken;
+}
+
+std::string KwIgnoredSummary(const std::vector<std::string>& ignored) {
+  if (ignored.empty()) return std::string();
+  std::string first = ignored.front();
+  if (first.size() > 120) first = first.substr(0, 117) + "...";
+  if (ignored.size() == 1) {
+    return " The install record's entry \"" + first +
+           "\" lies outside the install folder and was ignored.";
+  }
+  char count[16];
+  std::snprintf(count, sizeof count, "%u", static_cast<unsigned>(ignored.size()));
+  return std::string(" ") + count +
+         " entries of the install record lie outside the install folder and were ignored, "
+         "the first \"" +
+         first + "\".";
+}
+
+int KwGroupMadeByInstall(const KwInstallRecord& record, const std::string& group) {
+  if (record.group.empty() || group.empty()) return 0;
+  char a[kKwPathSize], b[kKwPathSize];
+  if (!KwFullPathName(record.group.c_str(), a, sizeof a) || !AddBackslash(a, sizeof a) ||
+      !KwFullPathName(group.c_str(), b, sizeof b) || !AddBackslash(b, sizeof b)) {
+    return 0;
+  }
+  return KwIsRootPath(a) ? 0 : KwSamePath(a, b);
 }

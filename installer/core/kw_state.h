@@ -46,9 +46,6 @@ struct KwPlatform {
   // UninstallString of the registered uninstall key of folder: 1 when the
   // key opened (out may still be empty), 0 when there is none.
   int (*read_uninstall_string)(const char* folder, char* out, std::size_t size);
-  // DisplayName of that key: 1 when the key exists (out empty when it
-  // has none).
-  int (*read_display_name)(const char* folder, char* out, std::size_t size);
   // 1 when two paths name the same file as the file system compares
   // names (ordinal, ignoring case); null: KwSamePath's own folding.
   int (*same_path)(const char* a, const char* b);
@@ -56,6 +53,12 @@ struct KwPlatform {
   int (*full_path)(const char* path, char* out, std::size_t size);
   // Where a full path finally leads (links, mapped drives); null: as named.
   int (*final_path)(const char* path, char* out, std::size_t size);
+  // GetFullPathName of a full path; null: KwNormalizePath.
+  int (*full_path_name)(const char* path, char* out, std::size_t size);
+  // What the uninstall entry of folder holds: 1 when the key exists.
+  int (*read_entry)(const char* folder, struct KwEntryFacts* facts);
+  // Title of the configuration file at path: 1 when it has one.
+  int (*read_config_title)(const char* path, char* out, std::size_t size);
 };
 
 KwPlatform& KwPlatformHooks();

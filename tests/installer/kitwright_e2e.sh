@@ -29,7 +29,6 @@ finish() {
   exit
 }
 
-w() { timeout 60 "$wine_run" "$@" 2>/dev/null | tr -d '\r'; }
 # Runs a driver action and fails the test when it does.
 must() { out=$(drive "$@") || fail "driver $*: $out"; printf '%s\n' "$out"; }
 unix() { w winepath -u "$1"; }
@@ -66,26 +65,30 @@ INF
 
 # A clean slate from earlier runs of this test in the same prefix.
 w reg delete "$ukey" /f >/dev/null
-loc_unix=$(unix "$location")
-rm -rf "$(dirname "$(dirname "$loc_unix")")"
-programs=$(unix "$(w reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Programs | sed -n 's/^ *Programs *REG_SZ *//p')")
-desktop_win=$(w reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Desktop | sed -n 's/^ *Desktop *REG_SZ *//p')
+loc_unix=$(unix "$location") && [ -n "$loc_unix" ] || kw_setup_fail "no Linux name of $location"
+kw_remove "$(dirname "$(dirname "$loc_unix")")"
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
+programs_win=$(w reg query "$shell_folders" /v Programs | sed -n 's/^ *Programs *REG_SZ *//p')
+programs=$(unix "$programs_win")
+desktop_win=$(w reg query "$shell_folders" /v Desktop | sed -n 's/^ *Desktop *REG_SZ *//p')
 desktop=$(unix "$desktop_win")
-[ -d "$programs" ] && [ -d "$desktop" ] || fail "no Programs or Desktop folder ($programs, $desktop)"
-rm -rf "$programs/$title" "$desktop/$title.lnk"
-w reg add 'HKCU\Software\KwTest\Suite\Nested\Deeper' /v x /d 1 /f >/dev/null
-reg_exists 'HKCU\Software\KwTest\Suite\Nested\Deeper' || fail "could not make the Reg key"
+[ -n "$programs_win" ] && [ -d "$programs" ] && [ -n "$desktop_win" ] && [ -d "$desktop" ] ||
+  kw_setup_fail "no Programs or Desktop folder ($programs, $desktop)"
+kw_remove "$programs/$title"
+kw_remove "$desktop/$title.lnk"
+kw_reg_add 'HKCU\Software\KwTest\Suite\Nested\Deeper' /v x /d 1
 
 # Others' things: a shortcut in a group that has the product's title, a
 # system file of the installer's name, keys beside the Reg entry's and
 # under the one a backslash-led entry would reach, files behind a link.
 system_dir=$(unix 'C:\windows\system32')
+[ -n "$system_dir" ] && [ -d "$system_dir" ] || kw_setup_fail "no system folder ($system_dir)"
 mkdir -p "$programs/$title" "$work/outside"
 printf 'foreign shortcut' >"$programs/$title/Foreign.lnk"
 printf 'foreign system file' >"$system_dir/Kitwright.exe"
 printf 'precious' >"$work/outside/precious.txt"
-w reg add 'HKCU\Software\KwTestSuiteForeign\Kept' /v y /d 2 /f >/dev/null
-w reg add 'HKCU\Software\KwForeign\Kept' /v z /d 3 /f >/dev/null
+kw_reg_add 'HKCU\Software\KwTestSuiteForeign\Kept' /v y /d 2
+kw_reg_add 'HKCU\Software\KwForeign\Kept' /v z /d 3
 # Every entry of the prefix's drive (profiles included) and both hives.
 snapshot() { kw_snapshot "$1"; }
 # Fails unless the two snapshots differ only in file lines matching the
@@ -228,7 +231,7 @@ printf '%s\n' "$out" | grep -qx 'default 7' || fail "the file question's default
 asked=$(printf '%s\n' "$out" | sed -n 's/^box \[[^]]*\] //p')
 [ "$asked" = "Delete \"${location}notes.txt\"?" ] || fail "asked: $asked"
 must box "Failed to delete the directory \"C:\\KwTest e2e\\Deep\\App\"." 1
-must wait-text "$title*" 1010 "$location contains some files. Delete manually later."
+must wait-text "$title*" 1010 "$location contains some files. Delete manually later. \"${location}data\\\" is a link to another folder and was kept."
 must press "$title*" 2
 must gone "$title*"
 for f in app.exe doc/readme.txt sub/open.exe Kitwright.exe Kitwright.INF APP.GID; do
@@ -246,12 +249,12 @@ pending=$(w reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v
 printf '%s\n' "$pending" | grep -qi 'Temp\\KwUninstall-[0-9]*\\KwUninstall\.exe' || fail "stage copy not scheduled: $pending"
 printf '%s\n' "$pending" | grep -qi 'system32\\Kitwright' && fail "the system file is scheduled: $pending"
 [ "$(cat "$system_dir/Kitwright.exe")" = 'foreign system file' ] || fail "the system file was overwritten"
-# Against the prefix before the install: only the user's file and the
-# stage copies (gone at the next start) are new.
+# Against the prefix before the install: only the user's file is new
+# (the listings leave out the stage copies, gone at the next start).
 snapshot after
 same_snapshots before after \
-  ' \./(KwTest e2e|KwTest e2e/Deep|KwTest e2e/Deep/App|KwTest e2e/Deep/App/notes\.txt|KwTest e2e/Deep/App/data)$|/Temp/KwUninstall-[0-9]+(/KwUninstall\.exe)?$' \
-  'KwTest\\Suite|PendingFileRenameOperations'
+  ' \./(KwTest e2e|KwTest e2e/Deep|KwTest e2e/Deep/App|KwTest e2e/Deep/App/notes\.txt|KwTest e2e/Deep/App/data)$' \
+  'KwTest\\Suite'
 
 # A second product on a mapped drive Q:. Inside its install folder "sub"
 # is a link (made from the Linux side) to a foreign folder holding an
@@ -293,7 +296,7 @@ qsnapshot() {
 same_q() {
   diff "$work/q.$1" "$work/q.$2" | grep '^[<>]' | grep -Ev "${3:-^$}" >"$work/q.diff"
   [ -s "$work/q.diff" ] && fail "Q: changed from $1 to $2: $(cat "$work/q.diff")"
-  diff "$work/files.$1" "$work/files.$2" | grep '^[<>]' | grep -Ev "${4:-^$}" >"$work/files.diff"
+  kw_diff_files "$1" "$2" "$4"
   [ -s "$work/files.diff" ] && fail "files changed from $1 to $2: $(cat "$work/files.diff")"
 }
 foreign_intact() {
@@ -340,26 +343,24 @@ same_q q0 q1 ' \./App(/app\.exe|/Kitwright\.exe|/Kitwright\.INF)?$' '/Programs/K
 # made there by the old textual check would have left: the registered
 # command deletes nothing at all.
 cp "$qdir/App/Kitwright.exe" "$qdir/App/Kitwright.INF" "$qdir/"
-w reg add "$ukey2" /v UninstallString /d '"Q:\.\Kitwright.exe" /r' /f >/dev/null
+kw_reg_add "$ukey2" /v UninstallString /d '"Q:\.\Kitwright.exe" /r'
 qsnapshot q2
 "$wine_run" 'Q:\.\Kitwright.exe' /r >>"$work/uninstall.out" 2>&1 &
 pids="$pids $!"
 must box '"Q:\" is a drive root. Nothing was deleted.' 1
 e2e_await_exit $! 300
 qsnapshot q3
-# The first product's stage copies go whenever Wine next starts its prefix
-# afresh, which may fall between these two listings.
-same_q q2 q3 '^$' '/Temp/KwUninstall-[0-9]+(/KwUninstall\.exe)?$'
+same_q q2 q3
 foreign_intact "root entry"
 
 # Hand-made with a dot inside the install folder: the uninstall sweeps
 # Q:\App\ only, and not through its link.
-w reg add "$ukey2" /v UninstallString /d '"Q:\.\App\Kitwright.exe" /r' /f >/dev/null
+kw_reg_add "$ukey2" /v UninstallString /d '"Q:\.\App\Kitwright.exe" /r'
 "$wine_run" 'Q:\.\App\Kitwright.exe' /r >>"$work/uninstall.out" 2>&1 &
 pids="$pids $!"
 must box "Delete \"$title2\"" 1
 # Q:\App was there before the install: it is not the install's to remove.
-must wait-text "$title2*" 1010 "Q:\App\ contains some files. Delete manually later. \"$desktop_win\\$title2.lnk\" points at another program and was kept."
+must wait-text "$title2*" 1010 "Q:\App\ contains some files. Delete manually later. \"Q:\App\sub\\\" is a link to another folder and was kept. \"$desktop_win\\$title2.lnk\" points at another program and was kept."
 must press "$title2*" 2
 must gone "$title2*"
 foreign_intact uninstall
@@ -368,7 +369,6 @@ foreign_intact uninstall
 e2e_wait 100 test ! -e "$programs/$title2.lnk" || fail "the program's own Start menu link was left"
 reg_exists "$ukey2" && fail "the second uninstall entry was left"
 qsnapshot q4
-same_q q2 q4 ' \./App(/app\.exe|/Kitwright\.exe|/Kitwright\.INF)?$' \
-  '/Programs/KwTest Links\.lnk$|/Temp/KwUninstall-[0-9]+(/KwUninstall\.exe)?$'
+same_q q2 q4 ' \./App(/app\.exe|/Kitwright\.exe|/Kitwright\.INF)?$' '/Programs/KwTest Links\.lnk$'
 rm -f "$LV_WINEPREFIX/dosdevices/q:"
 finish

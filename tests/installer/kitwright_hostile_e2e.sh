@@ -4,8 +4,12 @@
 # (made from the Linux side), foreign files at a destination, another
 # product's key and folder, the system's and the user's folders reached
 # by name, mapped drive or folder link, device names, bad names, broad
-# registry keys, targets outside the install folder and a Start-menu group
-# that is a link. For each, the prefix's files (type, size, time, hash)
+# registry keys, targets outside the install folder, a Start-menu group
+# that is a link, a recorded folder since replaced by a link, a record
+# edited with "..", a title that names an existing Start-menu folder,
+# another program's uninstall entry borrowed by Folder and Title, a
+# foreign program where Finish would start one, and a location under a
+# folder link. For each, the prefix's files (type, size, time, hash)
 # and both hives are listed before and after and must be equal outside
 # the installer's own files and key.
 # Usage: kitwright_hostile_e2e.sh Kitwright.exe driver.exe probe_app.exe wine-run.sh
@@ -20,7 +24,6 @@ finish() {
   e2e_summary
   exit
 }
-w() { timeout 60 "$wine_run" "$@" 2>/dev/null | tr -d '\r'; }
 # A failed driver action is said on the error stream: the output may be
 # read or dropped.
 must() { out=$(drive "$@") || fail "driver $*: $out" >&2; printf '%s\n' "$out"; }
@@ -49,20 +52,22 @@ printf 'other app' >"$drive_c/KwOther/app.exe"
 printf '[Install]\r\nTitle=Other Product\r\nFolder=Other\r\n' >"$drive_c/KwInf/Kitwright.INF"
 cp "$probe" "$drive_c/KwEvil/evil.exe"
 cp "$probe" "$drive_c/KwEvil/grp.exe"
-w reg add "$uninstall_key\\ForeignApp" /v DisplayName /d 'Foreign App' /f >/dev/null
-w reg add "$uninstall_key\\ForeignApp" /v UninstallString /d '"C:\Program Files\ForeignApp\app.exe" /r' /f >/dev/null
-w reg add "$uninstall_key\\ForeignOther" /v DisplayName /d 'Foreign Other' /f >/dev/null
-w reg add "$uninstall_key\\ForeignOther" /v UninstallString /d '"C:\KwOther\app.exe" /r' /f >/dev/null
-w reg add 'HKCU\Software\ForeignVendor\Data' /v kept /d 1 /f >/dev/null
-w reg add 'HKCU\Software\KwVendor\KwHostile\Deep' /v own /d 1 /f >/dev/null
-reg_exists 'HKCR\txtfile\shell\open\command' || w reg add 'HKCR\txtfile\shell\open\command' /ve /d notepad.exe /f >/dev/null
+kw_reg_add "$uninstall_key\\ForeignApp" /v DisplayName /d 'Foreign App'
+kw_reg_add "$uninstall_key\\ForeignApp" /v UninstallString /d '"C:\Program Files\ForeignApp\app.exe" /r'
+kw_reg_add "$uninstall_key\\ForeignOther" /v DisplayName /d 'Foreign Other'
+kw_reg_add "$uninstall_key\\ForeignOther" /v UninstallString /d '"C:\KwOther\app.exe" /r'
+kw_reg_add 'HKCU\Software\ForeignVendor\Data' /v kept /d 1
+kw_reg_add 'HKCU\Software\KwVendor\KwHostile\Deep' /v own /d 1
+reg_exists 'HKCR\txtfile\shell\open\command' || kw_reg_add 'HKCR\txtfile\shell\open\command' /ve /d notepad.exe
 rm -f "$LV_WINEPREFIX/dosdevices/w:"
 ln -s ../drive_c/windows "$LV_WINEPREFIX/dosdevices/w:"
 ln -s windows "$drive_c/winlink"
-documents=$(w reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Personal | sed -n 's/^ *Personal *REG_SZ *//p')
-programs_win=$(w reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Programs | sed -n 's/^ *Programs *REG_SZ *//p')
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
+documents=$(w reg query "$shell_folders" /v Personal | sed -n 's/^ *Personal *REG_SZ *//p')
+programs_win=$(w reg query "$shell_folders" /v Programs | sed -n 's/^ *Programs *REG_SZ *//p')
 programs=$(w winepath -u "$programs_win")
-[ -n "$documents" ] && [ -d "$programs" ] || fail "no Documents or Programs folder ($documents, $programs)"
+[ -n "$documents" ] && [ -n "$programs_win" ] && [ -d "$programs" ] ||
+  kw_setup_fail "no Documents or Programs folder ($documents, $programs)"
 
 # 1. Configurations that name what is not the product's: each is refused
 # with its cause, and nothing is made, run or changed.
@@ -80,7 +85,7 @@ kw_snapshot before_bad
 refused 'Folder=\' 'The config file entry [Install] Folder=\ is not one plain folder name. Nothing was done.'
 refused 'Folder=..' 'The config file entry [Install] Folder=.. is not one plain folder name. Nothing was done.'
 refused 'Folder=a\b' 'The config file entry [Install] Folder=a\b is not one plain folder name. Nothing was done.'
-refused 'Folder=ForeignApp' 'The config file entry [Install] Folder=ForeignApp names the uninstall entry of "Foreign App", another program. Nothing was done.'
+refused 'Folder=ForeignApp' 'The config file entry [Install] Folder=ForeignApp names the uninstall entry of "Foreign App", another program. Choose another Folder. Nothing was done.'
 devices='The config file entry %s names a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9). Nothing was done.'
 for entry in '2=app.exe,LPT1.log' '2=app.exe,COM1' '2=NUL' '2=app.exe,sub\com1.txt'; do
   refused "$entry" "$(printf "$devices" "[Install] $entry")"
@@ -127,8 +132,10 @@ Open=tool
 1=HKEY_CURRENT_USER\\Software\\KwVendor\\KwHostile
 INF
 ukey="$uninstall_key\\KwHostile"
-w reg add "$ukey" /v DisplayName /d "$title" /f >/dev/null
-w reg add "$ukey" /v UninstallString /d "\"$documents\\Kitwright.exe\" /r" /f >/dev/null
+kw_reg_add "$ukey" /v DisplayName /d "$title"
+kw_reg_add "$ukey" /v UninstallString /d "\"$documents\\Kitwright.exe\" /r"
+kw_reg_add "$ukey" /v KwTitle /d "$title"
+kw_reg_add "$ukey" /v KwFiles /t REG_MULTI_SZ /d "$documents\\Kitwright.exe"
 kw_snapshot before_wizard
 run_kw "$src"
 must wait "$sheet"
@@ -177,7 +184,7 @@ ln -s ../../KwForeign/y.dll "$app/y.dll"
 ln -s ../../KwForeign/missing.dll "$app/dang.dll"
 ln "$drive_c/KwForeign/hard.dll" "$app/hard.dll"
 cp "$probe" "$app/tool.exe"
-rm -rf "$programs/$title"
+kw_remove "$programs/$title"
 ln -s "$drive_c/KwForeign/group" "$programs/$title"
 kw_snapshot before_install
 run_kw "$src"
@@ -238,8 +245,8 @@ reg_exists "$ukey" && fail "the uninstall entry was left"
 reg_exists 'HKCU\Software\KwVendor\KwHostile' && fail "the product's Reg key was left"
 kw_snapshot after_uninstall
 kw_same before_uninstall after_uninstall \
-  ' \./KwHostile/App/(app\.exe|Kitwright\.exe|Kitwright\.INF)$|/Temp/KwUninstall-[0-9]+(/KwUninstall\.exe)?$' \
-  'KwVendor\\KwHostile|Uninstall\\KwHostile\]|PendingFileRenameOperations'
+  ' \./KwHostile/App/(app\.exe|Kitwright\.exe|Kitwright\.INF)$' \
+  'KwVendor\\KwHostile|Uninstall\\KwHostile\]'
 
 # 5. An entry edited to the system folder through the mapped drive, with
 # the program copies a hostile install would have left there: nothing is
@@ -247,8 +254,8 @@ kw_same before_uninstall after_uninstall \
 sys32=$drive_c/windows/system32
 cp "$src/Kitwright.exe" "$sys32/KwHostileSetup.exe"
 cp "$src/Kitwright.INF" "$sys32/KwHostileSetup.INF"
-w reg add "$ukey" /v DisplayName /d "$title" /f >/dev/null
-w reg add "$ukey" /v UninstallString /d '"W:\system32\KwHostileSetup.exe" /r' /f >/dev/null
+kw_reg_add "$ukey" /v DisplayName /d "$title"
+kw_reg_add "$ukey" /v UninstallString /d '"W:\system32\KwHostileSetup.exe" /r'
 kw_snapshot before_system
 "$wine_run" 'W:\system32\KwHostileSetup.exe' /r >>"$work/kw.out" 2>&1 &
 kw_pid=$!
@@ -258,4 +265,139 @@ await_kw system
 kw_snapshot after_system
 kw_same before_system after_system
 rm -f "$sys32/KwHostileSetup.exe" "$sys32/KwHostileSetup.INF" "$LV_WINEPREFIX/dosdevices/w:"
+
+# 6. Names that lead to a place that is not the product's: a link, a "..",
+# a folder that was there, a key of the same name. Each row compares the
+# prefix and hives outside the product's own files and key.
+# A product in $work/$1 (title $2, Folder $1, Install entries and more
+# lines as $3, "|" between lines).
+product() {
+  mkdir -p "$work/$1"
+  cp "$kitwright" "$work/$1/Kitwright.exe"
+  cp "$probe" "$work/$1/app.exe"
+  printf 'ours' >"$work/$1/ok.dll"
+  printf '[Install]\r\nTitle=%s\r\nFolder=%s\r\n%s\r\n' "$2" "$1" "$3" | sed 's/|/\r\n/g' >"$work/$1/Kitwright.INF"
+}
+# Drives the wizard of product $1 (title $2) to location $3, the Start
+# menu box set to $4; further boxes ($5 ...) are answered OK on the way.
+install_product() {
+  dir=$work/$1 t=$2 loc=$3 menu=$4
+  shift 4
+  run_kw "$dir"
+  must wait "$t Installation" >/dev/null
+  must set "$t Installation" 1001 "$loc" >/dev/null
+  must press "$t Installation" 12324 >/dev/null
+  must visible "$t Installation" 1006 1 >/dev/null
+  must check "$t Installation" 1006 "$menu" >/dev/null
+  must press "$t Installation" 12324 >/dev/null
+  for b in "$@"; do must box "$b" 1 >/dev/null; done
+  must wait-text "$t Installation" 1008 "Installation Completed. Press COMPLETE to launch." >/dev/null
+  must press "$t Installation" 12325 >/dev/null
+  await_kw "install $1"
+}
+# The registered uninstall of the product installed in $1 (title $2),
+# whose summary must read $3; boxes $4 ... are answered OK on the way.
+uninstall_product() {
+  u_dir=$1 u_title=$2 u_summary=$3
+  shift 3
+  run_kw "$u_dir" /r
+  must box "Delete \"$u_title\"" 1 >/dev/null
+  for b in "$@"; do must box "$b" 1 >/dev/null; done
+  must wait-text "$u_title*" 1010 "$u_summary" >/dev/null
+  must press "$u_title*" 2 >/dev/null
+  must gone "$u_title*" >/dev/null
+  await_kw "uninstall $u_title"
+}
+after_start() { must close "Kw Probe app.exe" >/dev/null; must gone "Kw Probe app.exe" >/dev/null; }
+
+# Findings 1 and 2, one install: its recorded sub-folder replaced by a
+# link to an empty foreign folder, and its record edited to name an empty
+# foreign folder and the user's Documents through "..". The uninstall
+# removes neither and names them; the product's own files go.
+mkdir -p "$drive_c/KwForeign/EmptyTarget" "$drive_c/KwForeignEmpty"
+docs_unix=$(w winepath -u "$documents") && [ -d "$docs_unix" ] || kw_setup_fail "no Documents folder"
+[ -z "$(ls -A "$docs_unix")" ] || kw_setup_fail "Documents is not empty: the row would not show its removal"
+product KwF1 "KwTest F1" '1=app.exe|2=ok.dll,sub\ok.dll'
+kw_snapshot before_f1
+install_product KwF1 "KwTest F1" 'C:\KwF1\App' 0
+after_start
+[ -f "$drive_c/KwF1/App/sub/ok.dll" ] || fail "F1: sub\ok.dll was not installed"
+rm -rf "$drive_c/KwF1/App/sub"
+ln -s ../../KwForeign/EmptyTarget "$drive_c/KwF1/App/sub"
+f1key="$uninstall_key\\KwF1"
+kw_reg_add "$f1key" /v KwFolders /t REG_MULTI_SZ /s '|' \
+  /d "C:\\KwF1\\App\\|C:\\KwF1\\App\\sub\\|C:\\KwF1\\App\\..\\..\\KwForeignEmpty\\|C:\\KwF1\\App\\..\\..${documents#?:}\\"
+w reg query "$f1key" /v KwFolders | grep -qF 'KwForeignEmpty' || kw_setup_fail "the record was not edited"
+uninstall_product "$drive_c/KwF1/App" "KwTest F1" \
+  "C:\\KwF1\\App\\ contains some files. Delete manually later. \"C:\\KwF1\\App\\sub\\\" is a link to another folder and was kept. 2 entries of the install record lie outside the install folder and were ignored, the first \"C:\\KwF1\\App\\..\\..\\KwForeignEmpty\\\"." \
+  'Failed to delete the directory "C:\KwF1\App".'
+[ -d "$drive_c/KwForeign/EmptyTarget" ] || fail "F1: the folder behind the recorded sub-folder's link was removed"
+[ -d "$drive_c/KwForeignEmpty" ] || fail "F2: the record's ..-entry removed a foreign folder"
+[ -d "$docs_unix" ] || fail "F2: the record's ..-entry removed Documents"
+kw_snapshot after_f1
+kw_same before_f1 after_f1 ' \./KwF1(/App(/sub)?)?$'
+
+# Finding 3: Title=StartUp puts the group's shortcut into the user's
+# existing StartUp folder; the uninstall removes the shortcut alone.
+startup="$programs/StartUp"
+[ -d "$startup" ] && [ -z "$(ls -A "$startup")" ] || kw_setup_fail "no empty StartUp folder in Programs"
+product KwF3 StartUp '1=app.exe|[Group]|1=KwF3 App,app.exe'
+kw_snapshot before_f3
+install_product KwF3 StartUp 'C:\KwF3\App' 1
+after_start
+e2e_wait 100 test -s "$startup/KwF3 App.lnk" || fail "F3: no shortcut in StartUp"
+uninstall_product "$drive_c/KwF3/App" StartUp "StartUp is deleted successfully."
+[ -d "$startup" ] || fail "F3: the uninstall removed the StartUp folder it did not make"
+e2e_wait 100 test ! -e "$startup/KwF3 App.lnk" || fail "F3: the product's shortcut was left"
+kw_snapshot after_f3
+kw_same before_f3 after_f3 ' \./KwF3(/App)?$'
+
+# Finding 4: a configuration whose Folder names another program's key and
+# whose Title is that program's DisplayName stops at once, the install
+# and the uninstall alike, and nothing of the entry changes.
+product ForeignApp 'Foreign App' '1=app.exe'
+kw_snapshot before_f4
+for arg in "" /r; do
+  run_kw "$work/ForeignApp" $arg
+  must box 'The config file entry [Install] Folder=ForeignApp names the uninstall entry of "Foreign App", another program. Choose another Folder. Nothing was done.' 1 >/dev/null
+  await_kw "foreign entry $arg"
+done
+kw_snapshot after_f4
+kw_same before_f4 after_f4
+
+# Finding 5: Finish starts only what this install wrote: a foreign
+# app.exe already in the folder is kept and not started; Open= and a
+# Group target through a folder link to the evil program are neither
+# opened nor made a shortcut.
+mkdir -p "$drive_c/KwF5/App"
+cp "$probe" "$drive_c/KwF5/App/app.exe"
+ln -s ../../KwEvil "$drive_c/KwF5/App/sub"
+product KwF5 "KwTest F5" '1=app.exe|Open=sub\evil.exe|[Group]|1=Evil,sub\evil.exe'
+rm -f "$work/markers/"*
+kw_snapshot before_f5
+install_product KwF5 "KwTest F5" 'C:\KwF5\App' 1 \
+  "\"C:\\KwF5\\App\\app.exe\" already exists and is not a file of KwTest F5. It was left as it is." \
+  "The shortcut \"$programs_win\\KwTest F5\\Evil.lnk\" would start \"C:\\KwF5\\App\\sub\\evil.exe\", which leads outside the install folder. It was not made."
+sleep 2
+[ -z "$(ls "$work/markers")" ] || fail "F5: Finish started what the install did not write: $(ls "$work/markers")"
+kw_snapshot after_f5
+kw_same before_f5 after_f5 ' \./KwF5/App/(Kitwright\.exe|Kitwright\.INF)$|/Programs/KwTest F5$' \
+  'Uninstall\\KwF5'
+
+# Finding 6: a location under a folder link to a foreign folder is refused
+# before anything is written through it.
+mkdir -p "$drive_c/KwForeign6"
+ln -s KwForeign6 "$drive_c/KwF6A"
+product KwF6 "KwTest F6" '1=app.exe'
+kw_snapshot before_f6
+run_kw "$work/KwF6"
+must wait "KwTest F6 Installation" >/dev/null
+must set "KwTest F6 Installation" 1001 'C:\KwF6A\App' >/dev/null
+must press "KwTest F6 Installation" 12324 >/dev/null
+must box 'Cannot install in "C:\KwF6A\App\": "C:\KwF6A\" on the way to it is a link to another folder.' 1 >/dev/null
+must press "KwTest F6 Installation" 2 >/dev/null
+await_kw "location under a link"
+[ -z "$(ls -A "$drive_c/KwForeign6")" ] || fail "F6: written into the foreign folder: $(ls -A "$drive_c/KwForeign6")"
+kw_snapshot after_f6
+kw_same before_f6 after_f6
 finish

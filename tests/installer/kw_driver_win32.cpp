@@ -7,6 +7,7 @@
 //   box TEXT-PREFIX BUTTON-ID (also says the default button) | list | controls CAPTION
 //   wide-caption CAPTION (the caption as the window holds it, in UTF-8)
 //   make-link FILE TARGET (a shell link, as another program would make it)
+//   delete-at-restart PATH (as the uninstaller schedules its stage copy)
 // A CAPTION ending in "*" matches as a prefix.
 #include <windows.h>
 #include <objbase.h>
@@ -190,6 +191,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "make-link") == 0) return MakeLink(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "delete-at-restart") == 0)
+    return MoveFileExA(argv[2], nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? 0 : 1;
   if (argc < 3) return 2;
   const std::string action = argv[1];
   const char* caption = argv[2];

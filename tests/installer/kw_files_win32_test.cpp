@@ -372,6 +372,34 @@ TEST_F(KwLinkTest, FolderTreeDoesNotFollowALinkOutside) {
   EXPECT_EQ(Read(outside_ + "x.dll"), "foreign");
 }
 
+// Each level from the drive root is looked at when a folder is removed:
+// with the system's final-path call, and without it (older systems), where
+// the attributes stand in.
+TEST_F(KwLinkTest, MadeFoldersAreNeverRemovedThroughALink) {
+  CreateDirectoryA((root_ + "empty").c_str(), nullptr);
+  ASSERT_EQ(MakeSymbolicLink(app_ + "hollow", root_ + "empty"), 1);
+  CreateDirectoryA((app_ + "real").c_str(), nullptr);
+  Write(app_ + "own.dll", "own");
+  const std::string app = KwFullLongPath(app_.c_str());
+  for (bool withheld : {false, true}) {
+    KwWithholdFinalPathCall(withheld);
+    EXPECT_EQ(KwLinkLevel((app_ + "sub\\x.dll").c_str()), app + "sub\\") << withheld;
+    EXPECT_EQ(KwLinkLevel((app_ + "sub\\deeper\\").c_str()), app + "sub\\") << withheld;
+    EXPECT_EQ(KwLinkLevel((app_ + "real\\x.dll").c_str()), "") << withheld;
+    EXPECT_EQ(KwExistingFileKind((app_ + "own.dll").c_str()), KwFileKind::kPlain) << withheld;
+    // Removing the link as a folder would remove the empty folder behind it.
+    std::vector<std::string> made = {app + "hollow\\", app + "sub\\deeper\\"};
+    std::vector<std::string> kept = RemoveMadeFolders(made);
+    EXPECT_EQ(kept, (std::vector<std::string>{app + "sub\\", app + "hollow\\"})) << withheld;
+    EXPECT_TRUE(Exists(root_ + "empty")) << withheld;
+    EXPECT_TRUE(Exists(app_ + "hollow")) << withheld;
+  }
+  KwWithholdFinalPathCall(false);
+  // A plain folder the install made goes.
+  EXPECT_TRUE(RemoveMadeFolders({app + "real\\"}).empty());
+  EXPECT_FALSE(Exists(app_ + "real"));
+}
+
 TEST_F(KwLinkTest, NothingIsWrittenOrDeletedThroughALink) {
   KwState& s = KwGlobal();
   Write(root_ + "x.dll", "ours");
@@ -383,7 +411,7 @@ TEST_F(KwLinkTest, NothingIsWrittenOrDeletedThroughALink) {
   for (int i = 0; i < 2; ++i) {
     KwCopy(s.location, sizeof s.location, locations[i].c_str());
     KwCopy(s.entry_dest, sizeof s.entry_dest, entries[i].c_str());
-    EXPECT_EQ(KwLinkOnTheWay(s.entry_dest, s.location), 1) << s.entry_dest;
+    EXPECT_EQ(KwLinkOnTheWay(s.entry_dest), 1) << s.entry_dest;
     Questions().clear();
     EXPECT_EQ(CopyInstallFile(), 0) << s.entry_dest;
     ASSERT_EQ(Questions().size(), 1u);
@@ -394,7 +422,7 @@ TEST_F(KwLinkTest, NothingIsWrittenOrDeletedThroughALink) {
   // A real sub-folder beside the link is written as before.
   KwCopy(s.location, sizeof s.location, app_.c_str());
   KwCopy(s.entry_dest, sizeof s.entry_dest, (app_ + "real\\x.dll").c_str());
-  EXPECT_EQ(KwLinkOnTheWay(s.entry_dest, s.location), 0);
+  EXPECT_EQ(KwLinkOnTheWay(s.entry_dest), 0);
   EXPECT_EQ(CopyInstallFile(), 1);
   EXPECT_EQ(Read(app_ + "real\\x.dll"), "ours");
   // The uninstall may not go in through the link either.
@@ -829,6 +857,36 @@ TEST_F(KwFilesTest, UninstallEntryIsWrittenAndReadBack) {
   EXPECT_STREQ(location, "C:\\Program Files\\X\\");
   DeleteRegTree(HKEY_LOCAL_MACHINE, KwUninstallKey().c_str());
   EXPECT_EQ(KwPlatformHooks().read_uninstall_string(s.folder, got, sizeof got), 0);
+}
+
+// A record as large as a hand-edited one of 20,000 entries is read whole:
+// its install folder is still the install's, and an empty one goes.
+TEST_F(KwFilesTest, ALargeRecordIsReadWhole) {
+  KwState& s = KwGlobal();
+  std::string folder = "KwUnitBig" + std::to_string(GetCurrentProcessId());
+  std::strcpy(s.folder, folder.c_str());
+  std::strcpy(s.title, "Big");
+  std::strcpy(s.program_file, "SETUP.EXE");
+  std::string app = root_ + "big\\";
+  ASSERT_TRUE(CreateDirectoryA((root_ + "big").c_str(), nullptr));
+  std::strcpy(s.location, app.c_str());
+  KwInstallWin32Platform();
+  KwWin().previous = KwInstallRecord{};
+  for (int i = 0; i < 20000; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "file-%05d-with-a-name-of-some-length.dll", i);
+    KwWin().previous.files.push_back(app + name);
+  }
+  KwWin().previous.folders = {KwFullLongPath(app.c_str())};
+  WriteUninstallEntry();
+  KwInstallRecord read = KwReadRecord(s.location);
+  EXPECT_EQ(read.files.size(), 20000u);
+  ASSERT_EQ(read.folders.size(), 1u);
+  KwWin().previous = read;
+  EXPECT_EQ(DeleteFolderTree(app.c_str()), 1);
+  EXPECT_FALSE(Exists(root_ + "big"));
+  EXPECT_TRUE(Questions().empty());
+  DeleteRegTree(HKEY_LOCAL_MACHINE, KwUninstallKey().c_str());
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "installer/core/kw_entry_owner.h"
 #include "installer/core/kw_state.h"
+#include "installer/core/kw_strings.h"
 
 class KwFixture : public ::testing::Test {
  protected:
@@ -22,12 +25,36 @@ class KwFixture : public ::testing::Test {
     p.read_profile = &ReadProfile;
     p.windows_folder = &WindowsFolder;
     p.read_uninstall_string = &ReadUninstall;
-    p.read_display_name = &ReadDisplayName;
+    p.read_entry = &ReadEntry;
+    p.read_config_title = &ReadConfigTitle;
   }
   void TearDown() override {
     KwResetPlatform();
     KwResetState();
     Current() = nullptr;
+  }
+
+  // Where links and mapped drives lead: each named prefix goes to its
+  // final one. FinalThroughLinks serves the platform's final_path.
+  struct Mapping {
+    std::string named;
+    std::string final_form;
+  };
+  static std::vector<Mapping>& Links() {
+    static std::vector<Mapping> links;
+    return links;
+  }
+  static int FinalThroughLinks(const char* path, char* out, std::size_t size) {
+    std::string p = path;
+    for (const Mapping& m : Links()) {
+      if (p.size() >= m.named.size() &&
+          KwSamePath(p.substr(0, m.named.size()).c_str(), m.named.c_str())) {
+        p = m.final_form + p.substr(m.named.size());
+        break;
+      }
+    }
+    std::snprintf(out, size, "%s", p.c_str());
+    return 1;
   }
 
   void Set(const std::string& section, const std::string& key, const std::string& value) {
@@ -43,9 +70,11 @@ class KwFixture : public ::testing::Test {
   std::string windows_ = "C:\\WINDOWS";
   bool registered_ = false;
   std::string uninstall_string_;
-  // The entry's DisplayName, when it has one (the registered product's title).
-  bool shown_ = false;
-  std::string display_name_;
+  // The uninstall entry Folder names, when there is one (entry_), and the
+  // Title of each configuration file by path.
+  bool entry_ = false;
+  KwEntryFacts facts_;
+  std::map<std::string, std::string> config_titles_;
 
  private:
   static KwFixture*& Current() {
@@ -57,10 +86,20 @@ class KwFixture : public ::testing::Test {
     std::string v = it == Current()->profile_.end() ? "" : it->second;
     std::snprintf(out, size, "%s", v.c_str());
   }
-  static int ReadDisplayName(const char*, char* out, std::size_t size) {
-    if (!Current()->shown_) return 0;
-    std::snprintf(out, size, "%s", Current()->display_name_.c_str());
+  static int ReadEntry(const char*, KwEntryFacts* facts) {
+    if (!Current()->entry_) return 0;
+    *facts = Current()->facts_;
     return 1;
+  }
+  static int ReadConfigTitle(const char* path, char* out, std::size_t size) {
+    // Found as the file system finds names: in any case.
+    for (const auto& c : Current()->config_titles_) {
+      if (KwSamePath(c.first.c_str(), path)) {
+        std::snprintf(out, size, "%s", c.second.c_str());
+        return 1;
+      }
+    }
+    return 0;
   }
   static int WindowsFolder(char* out, std::size_t size) {
     std::snprintf(out, size, "%s", Current()->windows_.c_str());

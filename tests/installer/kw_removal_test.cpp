@@ -32,7 +32,6 @@ enum class Rule {
   kLocationText,   // input: location as typed; allowed: nothing in its text is refused
   kRegConfig,      // input: Reg entry 1; allowed: the configuration is accepted
   kOpen,           // input: Open; allowed: the configuration is accepted
-  kForeignKey,  // context: the DisplayName of the entry Folder names; allowed: the configuration is accepted
   kOwner,  // context: another product's registered folder; input: location; allowed: not that product's
 };
 
@@ -198,9 +197,6 @@ const Case kCases[] = {
     {"Folder=\\ names the Uninstall key itself", Rule::kConfigFolder, "", "\\", false},
     {"Folder=a\\b names a key below another's", Rule::kConfigFolder, "", "a\\b", false},
     {"Folder=NUL", Rule::kConfigFolder, "", "NUL", false},
-    {"Folder naming another product's uninstall key", Rule::kForeignKey, "ForeignApp", "", false},
-    {"Folder naming this product's earlier entry", Rule::kForeignKey, "Sample Viewer", "", true},
-    {"Folder naming an entry without a name", Rule::kForeignKey, "", "", false},
     {"another product's folder", Rule::kOwner, "C:\\Program Files\\Foreign\\",
      "C:\\Program Files\\Foreign\\", false},
     {"a folder inside another product's folder", Rule::kOwner, "C:\\Program Files\\Foreign\\",
@@ -272,23 +268,6 @@ const std::vector<KwProtectedFolder> kProtected = {
     {"C:\\Users\\", true},
 };
 
-// Where a test's link or mapped drive leads: "named=>final" of the case.
-std::string& FinalPrefix() {
-  static std::string mapping;
-  return mapping;
-}
-
-int FinalThroughMapping(const char* path, char* out, std::size_t size) {
-  const std::string& m = FinalPrefix();
-  std::size_t arrow = m.find("=>");
-  std::string named = m.substr(0, arrow), final_form = m.substr(arrow + 2), p = path;
-  if (p.size() >= named.size() && KwSamePath(p.substr(0, named.size()).c_str(), named.c_str())) {
-    p = final_form + p.substr(named.size());
-  }
-  std::snprintf(out, size, "%s", p.c_str());
-  return 1;
-}
-
 class KwRemovalTest : public KwFixture {
  protected:
   void Basic() {
@@ -344,8 +323,10 @@ class KwRemovalTest : public KwFixture {
         return KwJudgeLocation(KwGlobal().location, kProtected, nullptr) == KwLocationCheck::kOk;
       case Rule::kStagePath: return KwIsStageProgramPath(c.input) == 1;
       case Rule::kFinalLocation: {
-        FinalPrefix() = c.context;
-        KwPlatformHooks().final_path = &FinalThroughMapping;
+        std::string mapping = c.context;
+        std::size_t arrow = mapping.find("=>");
+        Links() = {{mapping.substr(0, arrow), mapping.substr(arrow + 2)}};
+        KwPlatformHooks().final_path = &FinalThroughLinks;
         bool accepted = KwJudgeLocation(c.input, kProtected, nullptr) == KwLocationCheck::kOk;
         KwPlatformHooks().final_path = nullptr;
         return accepted;
@@ -356,13 +337,6 @@ class KwRemovalTest : public KwFixture {
         Set("Install", "1", "app.exe");
         Set("Install", "Open", c.input);
         return KwLoadConfig() == 1;
-      case Rule::kForeignKey: {
-        shown_ = true;
-        display_name_ = c.context;
-        bool accepted = KwLoadConfig() == 1;
-        shown_ = false;
-        return accepted;
-      }
       case Rule::kOwner: {
         std::vector<KwUninstallEntry> entries = {{"SampleView", c.input}, {"Foreign", c.context}};
         return KwForeignOwner(c.input, "SampleView", entries) == nullptr;
@@ -403,13 +377,13 @@ TEST_F(KwRemovalTest, RefusedEntryIsNamedForItsMessage) {
   EXPECT_STREQ(KwGlobal().refused, "[Reg] 1=HKEY_CLASSES_ROOT\\txtfile");
   EXPECT_EQ(KwGlobal().refusal, KwRefusal::kRegKey);
   profile_.erase({"Reg", "1"});
-  shown_ = true;
-  display_name_ = "Foreign App";
+  entry_ = true;
+  facts_.display_name = "Foreign App";
   EXPECT_EQ(KwLoadConfig(), 0);
   EXPECT_EQ(KwGlobal().refusal, KwRefusal::kForeignEntry);
   EXPECT_STREQ(KwGlobal().owner, "Foreign App");
   EXPECT_STREQ(KwGlobal().refused, "[Install] Folder=SampleView");
-  shown_ = false;
+  entry_ = false;
   Set("Install", "1", "app.exe,sub\\LPT1.log");
   EXPECT_EQ(KwLoadConfig(), 0);
   EXPECT_EQ(KwGlobal().refusal, KwRefusal::kDevice);

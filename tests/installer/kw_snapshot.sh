@@ -13,6 +13,78 @@
 #   kw_same NAME1 NAME2 [FILES-PATTERN [KEYS-PATTERN]]
 #                           fails unless the two differ only in file lines
 #                           and registry lines matching the extended patterns
+#   kw_diff_files NAME1 NAME2 [PATTERN]
+#                           $work/files.diff: the file lines that differ,
+#                           those matching PATTERN left out
+# No listing holds the uninstaller's stage copies (Temp\KwUninstall-N and
+# its copy, and their PendingFileRenameOperations entry): Wine deletes them
+# whenever the prefix's session starts afresh, which may fall between any
+# two listings. kw_leave_out_stage_copies is the one place that says so.
+#   w ARGS...               runs a program under Wine (60 s at most), its
+#                           output without CRs, its own exit status
+#   kw_reg_add KEY ARGS...  reg add KEY ARGS /f, then fails the run unless
+#                           the key is there
+#   kw_remove PATH          rm -rf PATH, only inside the prefix's drive or
+#                           $work: a path built from a failed query is refused
+#   kw_setup_fail TEXT      a setup step did not take: the run ends failed
+
+w() {
+  kw_w_out=$(timeout 60 "$wine_run" "$@" 2>/dev/null)
+  kw_w_status=$?
+  [ -z "$kw_w_out" ] || printf '%s\n' "$kw_w_out" | tr -d '\r'
+  return $kw_w_status
+}
+
+kw_setup_fail() {
+  fail "setup: $*"
+  e2e_summary
+  exit 1
+}
+
+kw_reg_add() {
+  kw_k=$1; shift
+  w reg add "$kw_k" "$@" /f >/dev/null || kw_setup_fail "reg add $kw_k failed"
+  timeout 60 "$wine_run" reg query "$kw_k" >/dev/null 2>&1 || kw_setup_fail "$kw_k is not there"
+}
+
+kw_remove() {
+  case $1 in
+    "$LV_WINEPREFIX"/drive_c/?* | "$work"/?*) rm -rf "$1" ;;
+    *) kw_setup_fail "refusing to remove \"$1\": not inside the prefix's drive or $work" ;;
+  esac
+}
+
+# The stage copies' lines: in file listings (paths from the drive's root),
+# and the pending renames value when it names nothing else. The registry
+# line's hex(7) text is read as UTF-16 (ASCII paths): kept, readable, when
+# it names anything but stage copies.
+kw_stage_files='/Temp/KwUninstall-[0-9]+(/KwUninstall\.exe)?$'
+kw_leave_out_stage_copies() {
+  # KW_STAGE_COPIES=keep lists them: only the helper's own test says so.
+  [ "${KW_STAGE_COPIES:-}" = keep ] && { cat; return; }
+  case $1 in
+    files) grep -Ev "$kw_stage_files" ;;
+    reg) awk '
+      BEGIN { for (i = 0; i < 256; i++) { hex[sprintf("%02x", i)] = i; hex[sprintf("%02X", i)] = i } }
+      index($0, "\"PendingFileRenameOperations\"=hex(7):") {
+        data = substr($0, index($0, "hex(7):") + 7)
+        n = split(data, b, ",")
+        text = ""; name = ""; others = 0
+        for (i = 1; i + 1 <= n; i += 2) {
+          c = hex[b[i]] + 256 * hex[b[i + 1]]
+          if (c == 0) {
+            if (name != "" && name !~ /\\Temp\\KwUninstall-[0-9]+(\\KwUninstall\.exe)?$/) others = 1
+            text = text name "|"; name = ""
+          } else {
+            name = name sprintf("%c", c < 128 ? c : 63)
+          }
+        }
+        if (others) print substr($0, 1, index($0, "hex(7):") - 1) "names:" text
+        next
+      }
+      { print }' ;;
+  esac
+}
 
 kw_real_profiles() {
   find "$LV_WINEPREFIX/drive_c/users" -type l -lname '/*' >"$work/profile-links"
@@ -45,15 +117,19 @@ kw_snapshot() {
       awk -F '\t' 'NR == FNR { hash[$2] = $1; next }
                    { print $1 " " $2 " " $3 " " ($1 == "f" ? hash[$4] : "-") " " $4 }' "$work/hash.tmp" - |
       sort -k5
-  ) >"$work/files.$1"
+  ) | kw_leave_out_stage_copies files >"$work/files.$1"
   for kw_h in HKLM HKCU; do
     timeout 60 "$wine_run" reg export "$kw_h" "$work/hive.reg" /y >/dev/null 2>&1 || fail "cannot export $kw_h"
     kw_reg_lines "$work/hive.reg"
-  done >"$work/reg.$1"
+  done | kw_leave_out_stage_copies reg >"$work/reg.$1"
+}
+
+kw_diff_files() {
+  diff "$work/files.$1" "$work/files.$2" | grep '^[<>]' | grep -Ev "${3:-^$}" >"$work/files.diff"
 }
 
 kw_same() {
-  diff "$work/files.$1" "$work/files.$2" | grep '^[<>]' | grep -Ev "${3:-^$}" >"$work/files.diff"
+  kw_diff_files "$1" "$2" "$3"
   [ -s "$work/files.diff" ] && fail "files changed from $1 to $2: $(head -c 3000 "$work/files.diff")"
   diff "$work/reg.$1" "$work/reg.$2" | grep '^[<>]' | grep -Ev "${4:-^$}" >"$work/reg.diff"
   [ -s "$work/reg.diff" ] && fail "registry changed from $1 to $2: $(head -c 3000 "$work/reg.diff")"
