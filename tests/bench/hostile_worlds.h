@@ -152,6 +152,22 @@ inline std::string LatticeInstancesWorld(int groups, int leaves, int instances) 
   return t;
 }
 
+// Instances `nesting` PROTOs deep, each handing its MFNode on to the one
+// inside, chained through USE `length` times: every hand-on checks the whole
+// chain below for a cycle, so the work grows as the square of the chain.
+inline std::string InstanceChainWorld(int nesting, int length) {
+  std::string decl = "PROTO P1 [ field MFNode n [ ] ] { Group { children IS n } }\n";
+  for (int k = 2; k <= nesting; ++k)
+    decl = "PROTO P" + std::to_string(k) + " [ field MFNode n [ ] ] {\n" + decl + "P" +
+           std::to_string(k - 1) + " { n IS n }\n}\n";
+  const std::string top = " P" + std::to_string(nesting);
+  std::string t =
+      "#VRML V2.0 utf8\n" + decl + "DEF A0" + top + " { n Shape { geometry Box { } } }\n";
+  for (int i = 1; i < length; ++i)
+    t += "DEF A" + std::to_string(i) + top + " { n USE A" + std::to_string(i - 1) + " }\n";
+  return t;
+}
+
 // A PROTO whose body holds `points` points, used `instances` times: a file
 // of about 100 KB that really holds some 200 MB once read.
 inline std::string ExpandingWorld(int points, int instances) {

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     failed |= Run("lattice", lvbench::LatticeInstancesWorld(18, 50, 1000), &pool);
   if (wanted("lattice3"))
     failed |= Run("lattice3", lvbench::NestedLatticeWorld(6, 5, 4, 10), &pool);
+  if (wanted("chain")) failed |= Run("chain", lvbench::InstanceChainWorld(30, 3000), &pool);
   if (wanted("expanding"))
     failed |=
         Run("expanding",

@@ -45,6 +45,8 @@ bool Contains(KsNode* candidate, KsNode* node, NodeSet* clean) {
   Push(stack, seen, clean, candidate);
   bool found = false;
   long long walked = 0;
+  // What the walk really costs: each node and each member looked at in it.
+  long long looked = 0;
   while (!stack.empty() && !found) {
     KsNode* at = stack.back();
     stack.pop_back();
@@ -53,6 +55,7 @@ bool Contains(KsNode* candidate, KsNode* node, NodeSet* clean) {
       found = true;
       break;
     }
+    looked += 1 + at->GetMemberCount();
     for (int i = 0; i < at->GetMemberCount(); ++i) {
       const KsField* field = at->GetMember(i)->field;
       if (!field) continue;
@@ -68,12 +71,13 @@ bool Contains(KsNode* candidate, KsNode* node, NodeSet* clean) {
       KsPartition* copy = static_cast<KsCustomNode*>(at)->GetPrivateCopy();
       for (int k = 0; copy && k < copy->GetNodeCount(); ++k)
         Push(stack, seen, clean, copy->GetNode(k));
+      if (copy) looked += copy->GetNodeCount();
     }
   }
   State().visits += walked;
   // Counted, never refused: a check left undone could let a cycle in.
   KsCascadeWork work;
-  work.Charge(walked, "children");
+  work.Charge(looked, "children");
   if (!found && clean) clean->insert(seen.begin(), seen.end());
   return found;
 }

@@ -23,7 +23,7 @@ constexpr int64_t KS_READ_BYTES_CEILING = int64_t(1536) << 20;
 // Steps, the same way: a node made or copied, a delivery, a value handed
 // on through IS or along a route, a node walked by the cycle check, a
 // reference kept to the end of the read.
-constexpr int64_t KS_READ_STEPS_FLOOR = 50000000;
+constexpr int64_t KS_READ_STEPS_FLOOR = 25000000;
 constexpr int64_t KS_READ_STEPS_PER_BYTE = 256;
 
 // While it lives, a read of the word tree root is under way. A scope opened

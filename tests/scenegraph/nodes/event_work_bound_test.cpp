@@ -157,8 +157,9 @@ TEST_F(EventWorkBoundTest, MfNodeRoutesWalkEachNewChildOnceNotEveryChildAtEveryD
   }
 }
 
-// The walks are work of the time step: each node walked counts as a value
-// copied, so a frame that walks subtrees without end spends its bound.
+// The walks are work of the time step: each node walked, and each member
+// looked at in it, counts as a value copied, so a frame that walks subtrees
+// without end spends its bound.
 TEST_F(EventWorkBoundTest, TheCycleChecksWalksAreChargedToTheFrame) {
   KsPartition scene;
   Read(&scene,
@@ -181,7 +182,8 @@ TEST_F(EventWorkBoundTest, TheCycleChecksWalksAreChargedToTheFrame) {
   }
   const long long walked = KsGetContainmentVisits() - visits;
   EXPECT_GE(walked, 20LL * 5000);
-  EXPECT_EQ(KsRouter::GetFrameValues() - values, walked);
+  // A Group is looked at with its members: more than one value a node.
+  EXPECT_GT(KsRouter::GetFrameValues() - values, walked);
 }
 
 }  // namespace
