@@ -54,13 +54,12 @@ inline std::string IsFanOutWorld(int levels, int width, int points) {
   return t;
 }
 
-// A PROTO body of `groups` Groups G0..Gn-1, each holding `leaves` shapes of
-// its own, with routes Gi.children_changed TO Gj.set_children for every
-// i < j: every later group takes the children of every earlier one. G0's
-// children are IS kids, so each of the `instances` instances, giving kids
-// `leaves` subtrees, sets the lattice off as it is read.
-inline std::string ChildrenRouteLattice(int groups, int leaves, int instances) {
-  std::string t = "#VRML V2.0 utf8\nPROTO L [ exposedField MFNode kids [ ] ] {\n";
+// The body of a PROTO of `groups` Groups G0..Gn-1, each holding `leaves`
+// shapes of its own, with routes Gi.children_changed TO Gj.set_children for
+// every i < j: every later group takes the children of every earlier one.
+// G0's children are IS kids.
+inline std::string ChildrenRouteLatticeBody(int groups, int leaves) {
+  std::string t;
   for (int g = 0; g < groups; ++g) {
     t += "DEF G" + std::to_string(g) + " Group { children [";
     if (g == 0) {
@@ -74,6 +73,14 @@ inline std::string ChildrenRouteLattice(int groups, int leaves, int instances) {
     for (int j = i + 1; j < groups; ++j)
       t += "ROUTE G" + std::to_string(i) + ".children_changed TO G" + std::to_string(j) +
            ".set_children\n";
+  return t;
+}
+
+// PROTO L of that body: each of the `instances` instances, giving kids
+// `leaves` subtrees, sets the lattice off as it is read.
+inline std::string ChildrenRouteLattice(int groups, int leaves, int instances) {
+  std::string t = "#VRML V2.0 utf8\nPROTO L [ exposedField MFNode kids [ ] ] {\n" +
+                  ChildrenRouteLatticeBody(groups, leaves);
   t += "}\n";
   for (int k = 0; k < instances; ++k) {
     t += "L { kids [";

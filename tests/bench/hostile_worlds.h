@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "tests/bench/bounded_worlds.h"
+
 namespace lvbench {
 
 // PROTO L0 holds the declaration of L1 and uses it `width` times, L1 holds
@@ -121,20 +123,8 @@ inline std::string EmptyStringsWorld(int strings, int instances) {
 inline std::string NestedLatticeWorld(int groups, int leaves, int levels, int width) {
   std::string t = "#VRML V2.0 utf8\n";
   for (int l = 0; l < levels; ++l) {
-    t += "PROTO L" + std::to_string(l) + " [ exposedField MFNode kids [ ] ] {\n";
-    for (int g = 0; g < groups; ++g) {
-      t += "DEF G" + std::to_string(g) + " Group { children [";
-      if (g == 0) {
-        t += " ] children IS kids }\n";
-        continue;
-      }
-      for (int i = 0; i < leaves; ++i) t += " Shape { geometry Box { } }";
-      t += " ] }\n";
-    }
-    for (int i = 0; i < groups; ++i)
-      for (int j = i + 1; j < groups; ++j)
-        t += "ROUTE G" + std::to_string(i) + ".children_changed TO G" + std::to_string(j) +
-             ".set_children\n";
+    t += "PROTO L" + std::to_string(l) + " [ exposedField MFNode kids [ ] ] {\n" +
+         ChildrenRouteLatticeBody(groups, leaves);
   }
   for (int l = levels - 1; l >= 0; --l) {
     if (l + 1 < levels)
