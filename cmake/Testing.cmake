@@ -57,13 +57,18 @@ function(lv_test_executable name)
   target_compile_definitions(${name} PRIVATE LV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  lv_private_tmp(${name})
+endfunction()
+
+# A native test program's temporary files (GoogleTest's TempDir) in a folder
+# of its own: programs run side by side, and another tree's run on the same
+# machine, never meet in the shared temporary folder. (Under Wine each tree
+# has its own prefix.)
+function(lv_private_tmp test)
   if(NOT LV_WIN32)
-    # Each program's temporary files in a folder of its own: programs run
-    # side by side, and another tree's run on the same machine, never meet
-    # in the shared temporary folder. (Under Wine each tree has its prefix.)
-    set(tmp "${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp")
+    set(tmp "${CMAKE_CURRENT_BINARY_DIR}/${test}.tmp")
     file(MAKE_DIRECTORY "${tmp}")
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TEST_TMPDIR=${tmp}")
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "TEST_TMPDIR=${tmp}")
   endif()
 endfunction()
 
