@@ -33,7 +33,7 @@ finish() {
 must() { out=$(drive "$@") || fail "driver $*: $out"; printf '%s\n' "$out"; }
 unix() { w winepath -u "$1"; }
 windows_path() { echo "Z:$1" | tr '/' '\\'; }
-reg_exists() { timeout 60 "$wine_run" reg query "$1" >/dev/null 2>&1; }
+reg_exists() { timeout "$kw_guard" "$wine_run" reg query "$1" >/dev/null 2>&1; }
 reg_value() { w reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p"; }
 
 title="KwTest Suite"
@@ -204,7 +204,7 @@ reg_exists 'HKCU\Software\KwTest\Suite\Nested\Deeper' || fail "the Reg key went 
 must close "Kw Probe app.exe"
 must gone "Kw Probe app.exe"
 rm -f "$work/markers/app.exe.started"
-(cd "$work" && timeout 60 "$wine_run" start /unix "$programs/$title/KwTest App.lnk" >>"$work/start.out" 2>&1)
+(cd "$work" && timeout "$kw_guard" "$wine_run" start /unix "$programs/$title/KwTest App.lnk" >>"$work/start.out" 2>&1)
 e2e_wait 300 test -f "$work/markers/app.exe.started" || fail "the shortcut did not start the program"
 tr -d '\r' <"$work/markers/app.exe.started" | grep -qixF 'C:\KwTest e2e\Deep\App' ||
   fail "shortcut's working folder: $(cat "$work/markers/app.exe.started")"

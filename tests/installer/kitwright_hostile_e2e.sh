@@ -27,7 +27,7 @@ finish() {
 # A failed driver action is said on the error stream: the output may be
 # read or dropped.
 must() { out=$(drive "$@") || fail "driver $*: $out" >&2; printf '%s\n' "$out"; }
-reg_exists() { timeout 60 "$wine_run" reg query "$1" >/dev/null 2>&1; }
+reg_exists() { timeout "$kw_guard" "$wine_run" reg query "$1" >/dev/null 2>&1; }
 reg_value() { w reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p"; }
 drive_c=$LV_WINEPREFIX/drive_c
 uninstall_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'

@@ -20,7 +20,7 @@
 # its copy, and their PendingFileRenameOperations entry): Wine deletes them
 # whenever the prefix's session starts afresh, which may fall between any
 # two listings. kw_leave_out_stage_copies is the one place that says so.
-#   w ARGS...               runs a program under Wine (60 s at most), its
+#   w ARGS...               runs a program under Wine ($kw_guard s at most), its
 #                           output without CRs, its own exit status
 #   kw_reg_add KEY ARGS...  reg add KEY ARGS /f, then fails the run unless
 #                           the key is there
@@ -28,8 +28,12 @@
 #                           $work: a path built from a failed query is refused
 #   kw_setup_fail TEXT      a setup step did not take: the run ends failed
 
+# Only a hang guard for each Wine command: a loaded machine that starts the
+# prefix's session afresh was seen to take more than a minute for one.
+kw_guard=300
+
 w() {
-  kw_w_out=$(timeout 60 "$wine_run" "$@" 2>/dev/null)
+  kw_w_out=$(timeout "$kw_guard" "$wine_run" "$@" 2>/dev/null)
   kw_w_status=$?
   [ -z "$kw_w_out" ] || printf '%s\n' "$kw_w_out" | tr -d '\r'
   return $kw_w_status
@@ -44,7 +48,7 @@ kw_setup_fail() {
 kw_reg_add() {
   kw_k=$1; shift
   w reg add "$kw_k" "$@" /f >/dev/null || kw_setup_fail "reg add $kw_k failed"
-  timeout 60 "$wine_run" reg query "$kw_k" >/dev/null 2>&1 || kw_setup_fail "$kw_k is not there"
+  timeout "$kw_guard" "$wine_run" reg query "$kw_k" >/dev/null 2>&1 || kw_setup_fail "$kw_k is not there"
 }
 
 kw_remove() {
@@ -119,7 +123,11 @@ kw_snapshot() {
       sort -k5
   ) | kw_leave_out_stage_copies files >"$work/files.$1"
   for kw_h in HKLM HKCU; do
-    timeout 60 "$wine_run" reg export "$kw_h" "$work/hive.reg" /y >/dev/null 2>&1 || fail "cannot export $kw_h"
+    # (A subshell: a failed export is kept in a file that kw_same reads.)
+    rm -f "$work/hive.reg"
+    timeout "$kw_guard" "$wine_run" reg export "$kw_h" "$work/hive.reg" /y >"$work/export.out" 2>&1 ||
+      echo "$1: cannot export $kw_h (status $?): $(tr -d '\r' <"$work/export.out" | head -c 2000)" \
+        >>"$work/export.failed"
     kw_reg_lines "$work/hive.reg"
   done | kw_leave_out_stage_copies reg >"$work/reg.$1"
 }
@@ -129,6 +137,8 @@ kw_diff_files() {
 }
 
 kw_same() {
+  # A listing whose hives could not be read sees nothing to compare.
+  [ -s "$work/export.failed" ] && fail "$(cat "$work/export.failed")" && : >"$work/export.failed"
   kw_diff_files "$1" "$2" "$3"
   [ -s "$work/files.diff" ] && fail "files changed from $1 to $2: $(head -c 3000 "$work/files.diff")"
   diff "$work/reg.$1" "$work/reg.$2" | grep '^[<>]' | grep -Ev "${4:-^$}" >"$work/reg.diff"
