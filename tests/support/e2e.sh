@@ -214,6 +214,47 @@ e2e_note() {
   printf '%s %s: %s\n' "$(date -u +%Y-%m-%dT%H:%M:%SZ)" "${e2e_name:-?}" "$*" \
     >>"${LV_E2E_NOTES:-$(e2e_build_root)/e2e-notes.log}"
 }
+# e2e_exit_is STATUS CODE WANT: whether a program whose Unix process ended
+# with STATUS, and whose Windows exit code a holder of its process saw as
+# CODE (empty: not seen), ended with WANT. Wine's server kills a process
+# that has given its code but is slow to leave (status 137, SIGKILL's), so
+# that status stands for the code seen; without a code seen nothing does.
+e2e_exit_is() {
+  [ "$2" = "$3" ] || return 1
+  [ "$1" -eq "$3" ] || [ "$1" -eq 137 ]
+}
+# e2e_hold_exit PROGRAM: before the running PROGRAM (its file) is asked to
+# end, holds its process from a Windows program of the tests, in the
+# background, so that e2e_await_end can judge the exit code Windows gives.
+e2e_holder() { echo "$(e2e_build_root)/tests/support/lv_exit_holder.exe"; }
+e2e_held() { grep -q '^held' "$work/held.out" 2>/dev/null; }
+e2e_hold_exit() {
+  : >"$work/held.out"
+  [ -f "$(e2e_holder)" ] || { fail "no exit holder at $(e2e_holder)"; return 1; }
+  "$e2e_wine_run" "$(e2e_holder)" "$(basename "$1")" >"$work/held.out" 2>/dev/null &
+  e2e_holder_pid=$!
+  e2e_wait 600 e2e_held && return 0
+  fail "the process of $(basename "$1") was not held: $(tr -d '\r' <"$work/held.out")"
+  return 1
+}
+# e2e_await_end PID WANT [TENTHS]: waits for the held program's process PID
+# to end (default 30 s), then judges its status and exit code against WANT;
+# $status and $e2e_code (empty: not seen) then tell them. Fails when it
+# does not end (status 2) or ends otherwise (status 1).
+e2e_await_end() {
+  e2e_code=
+  e2e_await_exit "$1" "${3:-300}" || return 2
+  [ -z "$e2e_holder_pid" ] || e2e_wait 300 e2e_ended "$e2e_holder_pid" || kill "$e2e_holder_pid" 2>/dev/null
+  e2e_holder_pid=
+  e2e_code=$(tr -d '\r' <"$work/held.out" 2>/dev/null | sed -n 's/^exit code //p')
+  echo "exit status $status, exit code ${e2e_code:-not seen}"
+  if ! e2e_exit_is "$status" "$e2e_code" "$2"; then
+    fail "exit status $status, exit code ${e2e_code:-not seen}: want $2"
+    return 1
+  fi
+  [ "$status" -eq "$2" ] ||
+    e2e_note "$(basename "${e2e_what:-the program}") gave exit code $2 and Wine's server then killed it (status $status)"
+}
 e2e_window_of() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" ]; }
 e2e_gone_or_shown() { ! kill -0 "$1" 2>/dev/null || e2e_window_of "$1"; }
 e2e_start_gui() {

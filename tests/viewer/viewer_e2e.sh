@@ -182,7 +182,7 @@ echo "clicked: $(colours "$work/clicked.png")"
 out=$(drive close no)
 echo "$out" | grep -qF "[Really Quit? You may lose some data!]" || fail "close question: $out"
 echo "$out" | grep -qx "window alive" || fail "No closed the window"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 # --- Run 2: no argument: the Open dialog before anything; Cancel leaves no
@@ -191,7 +191,7 @@ start 2
 expect "closed" filedlg "Open File" -
 place
 await_shot nofile 'has_text nofile' "no NO FILE text after a cancelled Open"
-cmd $EXIT
+quit exit $EXIT
 await_exit
 
 # --- Run 3: a command-line file that cannot be read: no message box.
@@ -199,7 +199,7 @@ start 3 "$work/missing.wrl"
 place
 [ "$(drive count Message)" = "count 0" ] || fail "a message for a command-line file"
 await_shot missing 'has_text missing' "no NO FILE text for a file that did not load"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 # --- Run 4: a grid of 25,200 quads larger than the 1 MB main draw pool:
@@ -237,7 +237,7 @@ else
   echo "grid with a 64 MB extra buffer: $(magenta gridwhole) magenta"
   [ "$(drive count Message)" = "count 0" ] || fail "the draw buffer message came again for the same file"
 fi
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 finish

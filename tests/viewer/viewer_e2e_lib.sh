@@ -30,12 +30,18 @@ start() {
   e2e_start_gui 600 "$log.out" "$log" "$wine_run" "$viewer" "$@"
   pid=$e2e_pid
 }
-# Waits up to 30 s for the viewer's process to end; its exit status.
+# Ends the viewer as a person would: "close yes" answers its close question
+# Yes, "exit ID" sends the menu command that ends it; its process is held
+# meanwhile, so that await_exit judges the exit code Windows gives it.
+quit() {
+  e2e_hold_exit "$viewer" || return 1
+  if [ "$1" = close ]; then drive close yes >/dev/null; else cmd "$2"; fi
+}
+# Waits up to 30 s for the viewer's process to end: exit code 1.
 await_exit() {
-  e2e_await_exit "$pid" || { fail "viewer did not end"; stop; return; }
+  e2e_await_end "$pid" 1
+  [ $? -ne 2 ] || { fail "viewer did not end"; stop; return; }
   pid=
-  echo "exit status $status"
-  [ "$status" -eq 1 ] || fail "exit status is $status, want 1"
 }
 place() {
   found=$(drive find)

@@ -90,7 +90,7 @@ view() {
       convert "$work/$name.tif" "$work/${name}_tif.png" || fail "$name: TIFF not readable"
     fi
   fi
-  drive close yes >/dev/null
+  quit close yes
   await_exit
 }
 

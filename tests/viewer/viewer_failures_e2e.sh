@@ -89,7 +89,7 @@ else
   echo "NOTE: no folder could be locked here; the read-only exports were not tried"
 fi
 unlock_folder "$ro"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 # --- Run 2: a device named on the command line fails silently, and the
@@ -120,7 +120,7 @@ box_says "The width must be at least 2."
 expect "closed" dialog Resolution press 1005
 sleep 1
 [ ! -e "$work/thin.ps" ] || fail "a page of 1 x 300 was written"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 # --- Run 4: a world 99,000 levels deep through USE (never more than 990 in
@@ -159,7 +159,7 @@ echo "$out" | grep -qF "[This is not a VRML 2.0 file:]" || fail "random bytes me
 echo "$out" | grep -qF "compressed" && fail "random bytes were called compressed: $out"
 await_shot refused4 'has_text refused4' "an empty or random file was loaded"
 [ "$(drive count "$BOX")" = "count 0" ] || fail "a load-failure box after the header's message"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 # --- Run 5: a world saved with a UTF-8 byte order mark opens from the
@@ -205,7 +205,7 @@ cmd $OPEN
 expect "closed" filedlg "Open File" "$(winpath "$work/bom.wrl")"
 await_shot bomopen 'has_shapes bomopen' "the world with a byte order mark did not open through the Open dialog"
 [ "$(drive count Message)" = "count 0" ] || fail "the Open dialog told of the byte order mark"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 # --- Run 3: a file named in CJK characters opens from the command line.
@@ -217,7 +217,7 @@ start 3 "$cjk"
 place
 await_shot cjk 'has_shapes cjk' "the file named in CJK characters did not open"
 [ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the file named in CJK characters"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 finish

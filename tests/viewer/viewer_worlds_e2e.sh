@@ -106,7 +106,7 @@ WRL
     echo "pair $pair: $verdict" | head -n 1
     echo "$verdict" | tail -n 1 | grep -qx GOOD || fail "pair $pair is not half a cycle apart: $verdict"
   done
-  drive close yes >/dev/null
+  quit close yes
   await_exit
 fi
 
@@ -143,7 +143,7 @@ cmd $OPEN
 expect "closed" filedlg "Open File" "$(winpath "$work/sky.wrl")"
 await_shot reopened "frame_drawn reopened" "the opening after CloseFile was never drawn"
 sky_shown reopened && echo "open after close: sky $rgb" || fail "opening after CloseFile shows no sky (pixel $rgb)"
-drive close yes >/dev/null
+quit close yes
 await_exit
 
 finish

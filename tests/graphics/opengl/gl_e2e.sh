@@ -39,11 +39,8 @@ while read -r _ name x y r g b; do
   fi
 done <"$work/samples"
 
+e2e_hold_exit "$probe"
 touch "$work/quit"
-if ! e2e_await_exit "$probe_pid"; then
-  fail "the probe did not end"
-else
-  probe_pid=
-  [ "$status" -eq 0 ] || fail "exit status $status, want 0"
-fi
+e2e_await_end "$probe_pid" 0
+[ $? -eq 2 ] && fail "the probe did not end" || probe_pid=
 finish

@@ -3,7 +3,8 @@
 // COUNT-FILE. The first start, by MODE, prints Wine's fault text and ends
 // with status 5 ("fault"), ends with status 3 and says nothing ("exit"), or
 // waits without a window ("hang"); every later start shows a window until
-// it is closed.
+// it is closed. Mode "quit" shows its window and ends with status 7 once a
+// file COUNT-FILE.quit appears, for the test of how an end is judged.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,7 +23,15 @@ int StartsBefore(const char* path) {
   return lines;
 }
 
+// Where mode "quit" looks for its signal to end; empty in other modes.
+char quit_file[MAX_PATH + 8] = "";
+
 LRESULT CALLBACK StubProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_TIMER && quit_file[0] &&
+      GetFileAttributesA(quit_file) != INVALID_FILE_ATTRIBUTES) {
+    PostQuitMessage(7);
+    return 0;
+  }
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -40,9 +49,10 @@ int ShowWindowUntilClosed(HINSTANCE instance) {
   HWND w = CreateWindowA("LvStartStub", "Start stub", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
                          120, nullptr, nullptr, instance, nullptr);
   if (!w) return 2;
+  if (quit_file[0]) SetTimer(w, 1, 100, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
-  return 0;
+  return static_cast<int>(msg.wParam);
 }
 
 }  // namespace
@@ -65,6 +75,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 5;
   }
   if (before == 0 && std::strcmp(mode, "exit") == 0) return 3;
+  if (std::strcmp(mode, "quit") == 0)
+    std::snprintf(quit_file, sizeof quit_file, "%s.quit", count_file);
   if (before == 0 && std::strcmp(mode, "hang") == 0) {
     Sleep(INFINITE);
     return 0;

@@ -222,13 +222,9 @@ echo "paint: $paint0 -> $paint1, cpu $cpu0 -> $cpu1 ms"
 [ "$paint1" -eq "$paint0" ] || fail "painting does not validate the window"
 
 # Exit: the window goes and the library ends the process with status 1.
+e2e_hold_exit "$probe"
 command "Exit(&X)"
-if ! e2e_await_exit "$probe_pid"; then
-  fail "the probe did not end after Exit"
-else
-  probe_pid=
-  echo "exit status $status"
-  [ "$status" -eq 1 ] || fail "exit status after Exit is $status, want 1"
-fi
+e2e_await_end "$probe_pid" 1
+[ $? -eq 2 ] && fail "the probe did not end after Exit" || probe_pid=
 tr -d '\r' <"$log" | grep -q "^loop ended" && fail "the main loop returned"
 finish

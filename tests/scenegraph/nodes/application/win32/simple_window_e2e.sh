@@ -29,13 +29,12 @@ start_app() {
   e2e_start_gui 900 "$run/app.out" "$run/app.out" "$wine_run" "$app" "$scene" "$run"
   app_pid=$e2e_pid
 }
-# Waits up to 30 s for the app to end; its exit status in $status.
+# Waits up to 30 s for the app, held before it was asked to end, to end
+# with the exit code $1 (after $2).
 await_end() {
-  if ! e2e_await_exit "$app_pid"; then
-    fail "the app did not end $1"; status=none; return 1
-  fi
+  e2e_await_end "$app_pid" "$1"
+  [ $? -ne 2 ] || { fail "the app did not end $2"; return; }
   app_pid=
-  echo "exit status $status $1"
 }
 
 # --- first run: the picture, a click, and closing the window
@@ -75,20 +74,18 @@ await "left down"
 drive up
 await "left up"
 
+e2e_hold_exit "$app"
 answer=$(drive close-yes)
 echo "$answer"
 echo "$answer" | grep -qx "answered yes" || fail "the close question was not found"
-if await_end "after closing"; then
-  [ "$status" -eq 1 ] || fail "exit status after closing is $status, want 1"
-fi
+await_end 1 "after closing"
 logged | grep -q '^loop ' && fail "the loop returned instead of the process ending"
 
 # --- second run: Escape ends the loop
 start_app run2
 await "drawn" 600 || finish
+e2e_hold_exit "$app"
 drive key 27
-if await_end "after Escape"; then
-  [ "$status" -eq 50 ] || fail "exit status after Escape is $status, want 50"
-fi
+await_end 50 "after Escape"
 await "loop 50" 10
 finish
