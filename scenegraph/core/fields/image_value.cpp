@@ -26,6 +26,20 @@ uint32_t MaxPixel(int unit) {
   return unit <= 1 ? 0xFFu : unit == 2 ? 0xFFFFu : unit == 3 ? 0xFFFFFFu : 0xFFFFFFFFu;
 }
 
+// Each character's value as a hexadecimal digit, -1 for any other: an
+// image is millions of such digits.
+struct HexDigitTable {
+  signed char value[256];
+  constexpr HexDigitTable() : value() {
+    for (int c = 0; c < 256; ++c)
+      value[c] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                 : -1);
+  }
+};
+constexpr HexDigitTable kHexDigits;
+
 // A pixel word: "0x" (or "0X") and hexadecimal digits, or decimal digits
 // with an optional sign. A unit-4 pixel may also be a negative 32-bit
 // number, as some writers put RGBA pixels. False for any other word or a
@@ -40,11 +54,7 @@ bool ParsePixel(const char* text, int unit, uint32_t* out) {
     if (!*p) return false;
     uint64_t value = 0;
     for (; *p; ++p) {
-      const char c = *p;
-      int digit = c >= '0' && c <= '9'   ? c - '0'
-                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                         : -1;
+      const int digit = kHexDigits.value[static_cast<unsigned char>(*p)];
       if (digit < 0) return false;
       value = value * 16 + (uint64_t)digit;
       if (value > max) return false;

@@ -28,10 +28,19 @@ bool Admit(size_t charged) {
   return true;
 }
 
-// Blocks of the default alignment. The C library tells a block's size where
-// it can (so that sanitizers still see the exact block); elsewhere a header
-// in front keeps the charge.
-#if defined(__GLIBC__)
+// Blocks of the default alignment. Under AddressSanitizer the C library
+// tells a block's size, so that the sanitizer still sees the exact block;
+// elsewhere a header in front keeps the charge, which costs a read no call
+// into the C library for each block it makes or frees.
+#if defined(__SANITIZE_ADDRESS__)
+#define KS_HEAP_ASKS_LIBRARY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KS_HEAP_ASKS_LIBRARY 1
+#endif
+#endif
+
+#if defined(KS_HEAP_ASKS_LIBRARY) && defined(__GLIBC__)
 void* Plain(size_t size) {
   void* p = std::malloc(size ? size : 1);
   if (!p) return nullptr;
