@@ -15,6 +15,7 @@
 #include "support/memory/counted_new.h"
 #include "grid_frame.h"
 #include "hostile_worlds.h"
+#include "message_tally.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -54,6 +55,7 @@ int Run(const char* name, const std::string& text, std::vector<unsigned char>* p
   const size_t before = kstest::HeldBytes();
   kstest::ResetPeak();
   const int made = KsNode::GetConstructedCount();
+  lvbench::MessageTally messages;
   const auto start = Clock::now();
   KsPartition* scene = new KsPartition;
   {
@@ -89,6 +91,7 @@ int Run(const char* name, const std::string& text, std::vector<unsigned char>* p
       "  peak %6.1f MB  %d nodes, %lld steps, %s, %d shapes drawn\n",
       name, text.size(), read * 1e3, scans * 1e3, frame * 1e3, Since(start) * 1e3, peakMb, nodes,
       steps, refused ? "refused" : "read", shapes);
+  std::fputs(messages.Summary().c_str(), stdout);
   std::fflush(stdout);
   return 0;
 }
@@ -104,7 +107,7 @@ int main(int argc, char** argv) {
   // The viewer's own main pool size.
   std::vector<unsigned char> pool(1u << 20);
   int failed = 0;
-  // stderr takes the refusals; the figures go to stdout.
+  // Each world's messages are summed up under its figures.
   if (wanted("protos")) failed |= Run("protos", lvbench::NestedProtoWorld(5, 10, 40), &pool);
   if (wanted("is-nest")) failed |= Run("is-nest", lvbench::ProtoIsNest(30), &pool);
   if (wanted("use-graph")) failed |= Run("use-graph", lvbench::UseGraph(30), &pool);

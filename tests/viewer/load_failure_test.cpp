@@ -148,8 +148,12 @@ TEST_F(ViewerTest, OnlyTheOpenDialogChecksTheHeaderAndTheMarkPassesBoth) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(loaded, 1) << c.name;
     ASSERT_NE(viewer->GetScene(), nullptr) << c.name;
-    if (c.roots >= 0) EXPECT_EQ(viewer->GetScene()->GetNodeCount(), c.roots) << c.name;
-    if (c.quiet) EXPECT_EQ(err, "") << c.name;
+    if (c.roots >= 0) {
+      EXPECT_EQ(viewer->GetScene()->GetNodeCount(), c.roots) << c.name;
+    }
+    if (c.quiet) {
+      EXPECT_EQ(err, "") << c.name;
+    }
   }
 }
 

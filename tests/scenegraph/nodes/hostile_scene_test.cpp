@@ -66,21 +66,6 @@ class HostileSceneTest : public testing::Test {
   }
 };
 
-int CountOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-// Counts the nodes of one class that a walk entering PROTO instances meets.
-int CountClass(KsNode* node, const char* cls) {
-  KsNodeFinder finder;
-  finder.SetTargetName(cls);
-  finder.SetEnterProto(0);
-  node->Scan(&finder);
-  return finder.GetCount();
-}
-
 // Five levels of ten PROTO uses, used 40 times: each instance builds some
 // 22,000 nodes, all 40 nearly a million (about a gigabyte). The read is
 // refused as too large once what it holds passes its allowance, with one

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   std::printf("held\n");
   std::fflush(stdout);
   DWORD code = STILL_ACTIVE;
-  bool ended = WaitForSingleObject(process, 600000) == WAIT_OBJECT_0 &&
-               GetExitCodeProcess(process, &code);
+  bool ended =
+      WaitForSingleObject(process, 600000) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
   CloseHandle(process);
   if (!ended) {
     std::printf("still running\n");

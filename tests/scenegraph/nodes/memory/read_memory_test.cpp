@@ -201,7 +201,9 @@ TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) 
       EXPECT_EQ(scene->GetReadErrors().failure, kKsReadTooLarge) << c.name;
       EXPECT_EQ(CountOf(err, kTooLarge), 1) << c.name;
       EXPECT_LE(peak, c.room) << c.name;
-      if (pass == 1) EXPECT_EQ(after, before) << c.name;
+      if (pass == 1) {
+        EXPECT_EQ(after, before) << c.name;
+      }
       EXPECT_EQ(scene->GetNodeCount(), 0) << c.name;
       delete scene;
       EXPECT_EQ(KsNode::GetConstructedCount(), KsNode::GetDestroyedCount()) << c.name;
