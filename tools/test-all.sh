@@ -10,6 +10,14 @@
 set -e
 cd "$(dirname "$0")/.."
 started=$(date +%s)
+# The reader's tests read every file of the shared corpus beside this tree;
+# without it they would fail for want of input, a quarter of an hour on.
+corpus="$(cd .. && pwd)/shared/corpus/parse-suite"
+if [ ! -d "$corpus/good" ] || [ ! -d "$corpus/bad" ]; then
+  echo "FAIL: no corpus at $corpus: the tests read the shared VRML corpus there;"
+  echo "      clone this tree beside the folder shared/ that holds it."
+  exit 1
+fi
 tools/install-deps.sh
 win=win32
 if ! tools/runs-i386.sh; then
