@@ -25,6 +25,11 @@
 #                                 ($e2e_pid) and waits for its first window;
 #                                 a start that shows Wine losing it is made
 #                                 once more, any other failed start fails
+#   e2e_hold_exit PROGRAM [PID]   holds the program's process (PID, default
+#                                 $e2e_pid; "-" for one the test did not
+#                                 start itself) to judge how it ends:
+#   e2e_await_end PID WANT [TENTHS]
+#                                 its end, by the exit code Windows gave it
 #   e2e_pixel FILE X Y            the pixel as #RRGGBB
 #   e2e_rgb FILE X Y              the pixel as "R G B"
 #   e2e_await_exit PID [TENTHS]   waits for a background program; $status
@@ -190,69 +195,123 @@ e2e_rgb() {
 }
 # Wine under load now and then loses a process start. What such a start was
 # seen to show, and so the only start that is made once more:
-#   - the process still runs at the end of the wait and has no window (its
-#     server had gone: every process of the prefix then waits for ever);
+#   - the process still runs at the end of the wait and has no window, and
+#     the prefix's server is gone (every process of the prefix then waits
+#     for ever);
 #   - the process ended, having printed Wine's own words for a lost server
 #     ($e2e_lost_words).
-# A start that printed Wine's "Unhandled" fault text, or ended in any other
-# way, fails at once with its status and output: they are the program's.
+# A process that runs without a window while its server lives is hung on
+# its own (a deadlock at start looks so); it fails like a start that
+# printed Wine's "Unhandled" fault text or ended in any other way, at once,
+# with its status and output: they are the program's.
 # OUT and ERR take the output (the same file for both is one stream); a
 # start made once more leaves the first one's as OUT.start1 (ERR.start1),
 # and says so here and in the build tree's e2e-notes.log ($LV_E2E_NOTES),
 # which the test command shows.
 e2e_lost_words='wineserver crashed|but I cannot connect to it|wine client error'
-# e2e_lost_start running|ended FILE...: whether a start without a window
-# that left this output is one that Wine lost.
+# e2e_lost_start running|orphaned|ended FILE...: whether a start without a
+# window that left this output is one that Wine lost; "orphaned" is a
+# process still running whose server has gone, "running" one whose server
+# lives.
 e2e_lost_start() {
   e2e_how=$1; shift
   grep -q 'Unhandled' "$@" 2>/dev/null && return 1
-  [ "$e2e_how" = running ] && return 0
+  case $e2e_how in
+    orphaned) return 0 ;;
+    running) return 1 ;;
+  esac
   grep -qE "$e2e_lost_words" "$@" 2>/dev/null
 }
+# The name of a prefix's server folder, as Wine makes it: the prefix's
+# device and inode numbers in hexadecimal (the folder holding it differs
+# between builds of Wine).
+e2e_server_dir() {
+  e2e_dev=$(stat -c %d "$1" 2>/dev/null) && e2e_ino=$(stat -c %i "$1" 2>/dev/null) || return 1
+  printf 'server-%x-%x\n' "$e2e_dev" "$e2e_ino"
+}
+# The process of the server of the prefix $1, if one runs: a server works
+# in its folder.
+e2e_server_pid() {
+  e2e_sd=$(e2e_server_dir "$1") || return 1
+  find /proc/[0-9]*/cwd -maxdepth 0 -lname "*/$e2e_sd" 2>/dev/null | head -n 1 | cut -d/ -f3
+}
+e2e_server_lives() { [ -n "$(e2e_server_pid "$1")" ]; }
 e2e_note() {
   echo "NOTE: $*"
   printf '%s %s: %s\n' "$(date -u +%Y-%m-%dT%H:%M:%SZ)" "${e2e_name:-?}" "$*" \
     >>"${LV_E2E_NOTES:-$(e2e_build_root)/e2e-notes.log}"
 }
-# e2e_exit_is STATUS CODE WANT: whether a program whose Unix process ended
-# with STATUS, and whose Windows exit code a holder of its process saw as
-# CODE (empty: not seen), ended with WANT. Wine's server kills a process
-# that has given its code but is slow to leave (status 137, SIGKILL's), so
-# that status stands for the code seen; without a code seen nothing does.
+# e2e_exit_is STATUS CODE WANT [SEEN]: whether a program whose Unix process
+# ended with STATUS (empty: not a process of the test's), and whose Windows
+# exit code a holder of its process saw as CODE (empty: not seen), ended
+# with WANT. Wine's server kills a process that has given its code but is
+# slow to leave (status 137, SIGKILL's), so that status stands for the code
+# when the code came while the process still lived (SEEN "running"); a
+# process killed while it runs is said to give code 0, so a code seen only
+# after the kill is no code at all. Without a code seen nothing passes.
 e2e_exit_is() {
-  [ "$2" = "$3" ] || return 1
-  [ "$1" -eq "$3" ] || [ "$1" -eq 137 ]
+  [ -n "$2" ] && [ "$2" = "$3" ] || return 1
+  [ -z "$1" ] || [ "$1" -eq "$3" ] || { [ "$1" -eq 137 ] && [ "$4" = running ]; }
 }
-# e2e_hold_exit PROGRAM: before the running PROGRAM (its file) is asked to
-# end, holds its process from a Windows program of the tests, in the
-# background, so that e2e_await_end can judge the exit code Windows gives.
+# Whether the process $1 lives: a zombie has ended.
+e2e_lives() {
+  e2e_st=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null) && [ -n "$e2e_st" ] || return 1
+  case $e2e_st in Z* | X*) return 1 ;; esac
+}
+# Copies the holder's lines without CRs; its "exit code" line gets "while
+# running" when the Unix process $1 still lived as the code came.
+e2e_stamp_exit() {
+  while IFS= read -r e2e_line; do
+    e2e_alive=
+    [ "$1" = - ] || ! e2e_lives "$1" || e2e_alive=" while running"
+    e2e_line=${e2e_line%"$(printf '\r')"}
+    case $e2e_line in
+      "exit code "*) printf '%s%s\n' "$e2e_line" "$e2e_alive" ;;
+      *) printf '%s\n' "$e2e_line" ;;
+    esac
+  done
+}
+# e2e_hold_exit PROGRAM [PID]: as soon as the PROGRAM (its file) runs, and
+# before it is asked to end, holds its process from a Windows program of
+# the tests, in the background, so that e2e_await_end can judge the exit
+# code Windows gives it. PID is its Unix process (default $e2e_pid), "-"
+# for one that the test did not start itself (no Unix status).
 e2e_holder() { echo "$(e2e_build_root)/tests/support/lv_exit_holder.exe"; }
 e2e_held() { grep -q '^held' "$work/held.out" 2>/dev/null; }
 e2e_hold_exit() {
   : >"$work/held.out"
+  e2e_held_pid=${2:-$e2e_pid}
   [ -f "$(e2e_holder)" ] || { fail "no exit holder at $(e2e_holder)"; return 1; }
-  "$e2e_wine_run" "$(e2e_holder)" "$(basename "$1")" >"$work/held.out" 2>/dev/null &
+  "$e2e_wine_run" "$(e2e_holder)" "$(basename "$1")" 2>/dev/null |
+    e2e_stamp_exit "$e2e_held_pid" >"$work/held.out" &
   e2e_holder_pid=$!
-  e2e_wait 600 e2e_held && return 0
-  fail "the process of $(basename "$1") was not held: $(tr -d '\r' <"$work/held.out")"
+  e2e_wait 900 e2e_held && return 0
+  fail "the process of $(basename "$1") was not held: $(cat "$work/held.out")"
   return 1
 }
 # e2e_await_end PID WANT [TENTHS]: waits for the held program's process PID
-# to end (default 30 s), then judges its status and exit code against WANT;
-# $status and $e2e_code (empty: not seen) then tell them. Fails when it
-# does not end (status 2) or ends otherwise (status 1).
+# ("-": for its holder to see it end) to end (default 30 s), then judges
+# its status and exit code against WANT; $status and $e2e_code (empty: not
+# seen) then tell them. Fails when it does not end (status 2) or ends
+# otherwise (status 1).
 e2e_await_end() {
-  e2e_code=
-  e2e_await_exit "$1" "${3:-300}" || return 2
-  [ -z "$e2e_holder_pid" ] || e2e_wait 300 e2e_ended "$e2e_holder_pid" || kill "$e2e_holder_pid" 2>/dev/null
+  e2e_code= status=
+  if [ "$1" = - ]; then
+    e2e_wait "${3:-300}" e2e_ended "$e2e_holder_pid" || return 2
+  else
+    e2e_await_exit "$1" "${3:-300}" || return 2
+    [ -z "$e2e_holder_pid" ] || e2e_wait 300 e2e_ended "$e2e_holder_pid" || kill "$e2e_holder_pid" 2>/dev/null
+  fi
   e2e_holder_pid=
-  e2e_code=$(tr -d '\r' <"$work/held.out" 2>/dev/null | sed -n 's/^exit code //p')
-  echo "exit status $status, exit code ${e2e_code:-not seen}"
-  if ! e2e_exit_is "$status" "$e2e_code" "$2"; then
-    fail "exit status $status, exit code ${e2e_code:-not seen}: want $2"
+  e2e_code=$(sed -n 's/^exit code \([0-9]*\).*/\1/p' "$work/held.out" 2>/dev/null)
+  e2e_seen=$(sed -n 's/^exit code [0-9]* while \(running\)$/\1/p' "$work/held.out" 2>/dev/null)
+  e2e_said="exit status ${status:-not ours}, exit code ${e2e_code:-not seen}${e2e_seen:+ (while it ran)}"
+  echo "$e2e_said"
+  if ! e2e_exit_is "$status" "$e2e_code" "$2" "$e2e_seen"; then
+    fail "$(basename "${e2e_what:-the program}"): $e2e_said: want $2"
     return 1
   fi
-  [ "$status" -eq "$2" ] ||
+  [ -z "$status" ] || [ "$status" -eq "$2" ] ||
     e2e_note "$(basename "${e2e_what:-the program}") gave exit code $2 and Wine's server then killed it (status $status)"
 }
 e2e_window_of() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" ]; }
@@ -269,6 +328,9 @@ e2e_start_gui() {
     e2e_window_of "$e2e_pid" && return 0
     if kill -0 "$e2e_pid" 2>/dev/null; then
       e2e_how=running e2e_why="no window within $((e2e_t / 10)) s"
+      if [ -n "$LV_WINEPREFIX" ] && ! e2e_server_lives "$LV_WINEPREFIX"; then
+        e2e_how=orphaned e2e_why="$e2e_why, its server gone"
+      fi
       kill "$e2e_pid" 2>/dev/null; wait "$e2e_pid" 2>/dev/null
     else
       wait "$e2e_pid"

@@ -3,8 +3,10 @@
 // process that has given its exit code but is slow to leave (a loaded
 // machine, OpenGL's teardown), so the Unix status alone may not be the
 // program's: the code held here is.
-//   exit_holder.exe NAME.exe   prints "held", then "exit code N" once the
-//                              process ends (or "still running" after 10 min)
+//   exit_holder.exe NAME.exe   waits (up to a minute) for the process to
+//                              run, prints "held", then "exit code N" once it
+//                              ends (or "still running" after 10 min)
+// Held from its start, a program cannot end unseen before it is asked to.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -34,6 +36,10 @@ std::vector<DWORD> ProcessesNamed(const char* name) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   std::vector<DWORD> ids = ProcessesNamed(argv[1]);
+  for (DWORD start = GetTickCount(); ids.size() != 1 && GetTickCount() - start < 60000;) {
+    Sleep(100);
+    ids = ProcessesNamed(argv[1]);
+  }
   if (ids.size() != 1) {
     std::printf("%u processes named %s\n", static_cast<unsigned>(ids.size()), argv[1]);
     return 1;
@@ -54,5 +60,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("exit code %lu\n", static_cast<unsigned long>(code));
+  std::fflush(stdout);
   return 0;
 }
