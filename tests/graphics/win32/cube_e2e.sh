@@ -101,11 +101,8 @@ touch "$work/go2"
 await "drawn 2" 900 || finish
 check_mode 2 6
 
+e2e_hold_exit "$probe"
 touch "$work/quit"
-if ! e2e_await_exit "$probe_pid"; then
-  fail "the probe did not end"
-else
-  probe_pid=
-  [ "$status" -eq 0 ] || fail "exit status $status, want 0"
-fi
+e2e_await_end "$probe_pid" 0
+[ $? -eq 2 ] && fail "the probe did not end" || probe_pid=
 finish

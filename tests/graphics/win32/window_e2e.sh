@@ -1,7 +1,8 @@
 #!/bin/sh
 # Opens the probe's window under Wine and checks it from outside: client
 # size, system-menu depth items, surfaces and their colours on the screen,
-# keys, the close question and the exit status, and the argument vector.
+# keys, the close question and the exit code Windows gives it, and the
+# argument vector.
 # Usage: window_e2e.sh probe.exe driver.exe wine-run.sh
 probe=$1 driver=$2 wine_run=$3
 . "$(dirname "$0")/../../support/e2e.sh"
@@ -80,12 +81,8 @@ echo "$answer" | grep -qx "question found" || fail "close question text not foun
 echo "$answer" | grep -qx "window alive" || fail "No did not keep the window"
 kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended after No"
 
+e2e_hold_exit "$probe"
 drive close-yes
-if ! e2e_await_exit "$probe_pid"; then
-  fail "the probe did not end after Yes"
-else
-  probe_pid=
-  echo "exit status $status"
-  [ "$status" -eq 1 ] || fail "exit status after Yes is $status, want 1"
-fi
+e2e_await_end "$probe_pid" 1
+[ $? -eq 2 ] && fail "the probe did not end after Yes" || probe_pid=
 finish

@@ -19,7 +19,8 @@ command() {
 }
 # Checks that the driver's output ($out) holds a line.
 shows() { printf '%s\n' "$out" | grep -qxF -- "$1" || fail "dialog does not show: $1"; }
-# The next report line after the mark, as "idle paint cpu".
+# The next report line after the mark, as "idle paint empty" (the message
+# fetches that came back with nothing).
 report() {
   command 'Report	R'
   await_prefix "report "
@@ -28,7 +29,7 @@ await_prefix() {
   i=0
   while [ $i -lt 300 ]; do
     line=$(since_mark | grep "^$1" | tail -n 1)
-    [ -n "$line" ] && { echo "$line" | sed 's/^report idle \([0-9]*\) paint \([0-9]*\) cpu \([0-9-]*\)$/\1 \2 \3/'; return 0; }
+    [ -n "$line" ] && { echo "$line" | sed 's/^report idle \([0-9]*\) paint \([0-9]*\) empty \([0-9]*\)$/\1 \2 \3/'; return 0; }
     i=$((i + 1)); sleep 0.1
   done
   fail "probe never logged a line starting $1"; echo "0 0 0"
@@ -182,27 +183,31 @@ report >/dev/null
 since_mark | grep -q "^move 5 5" && fail "a move without a button called back"
 since_mark | grep -q "^middle" && fail "the middle button called back"
 
-# Idle: with the default the loop sleeps in GetMessage; with a callback it
-# runs continuously.
-set -- $(report); idle0=$1 cpu0=$3
+# Idle: with the default the loop sleeps in GetMessage, so no fetch comes
+# back empty however long it waits (a spinning loop has one empty fetch per
+# pass, at any load); with a callback it runs continuously.
+set -- $(report); idle0=$1 empty0=$3
 sleep 2
-set -- $(report); idle1=$1 cpu1=$3
-echo "default idle: idle $idle0 -> $idle1, cpu $cpu0 -> $cpu1 ms"
+set -- $(report); idle1=$1 empty1=$3
+echo "default idle: idle $idle0 -> $idle1, empty fetches $empty0 -> $empty1"
 [ "$idle1" -eq 0 ] || fail "the default idle counted"
-[ $((cpu1 - cpu0)) -lt 800 ] || fail "the loop spins with the default idle ($((cpu1 - cpu0)) ms)"
+[ "$empty1" -eq "$empty0" ] || fail "the loop spins with the default idle ($((empty1 - empty0)) empty fetches)"
 command IdleOn
-set -- $(report); idle0=$1
+set -- $(report); idle0=$1 empty0=$3
 sleep 1
-set -- $(report); idle1=$1
-echo "idle on: idle $idle0 -> $idle1"
+set -- $(report); idle1=$1 empty1=$3
+echo "idle on: idle $idle0 -> $idle1, empty fetches $empty0 -> $empty1"
 [ $((idle1 - idle0)) -gt 20 ] || fail "the idle callback does not run continuously"
+[ $((empty1 - empty0)) -gt 20 ] || fail "the counted fetches do not see a running loop"
 command IdleOff
-set -- $(report); idle0=$1 cpu0=$3
+set -- $(report); idle0=$1 empty0=$3
 sleep 2
-set -- $(report); idle1=$1 cpu1=$3
-echo "idle off: idle $idle0 -> $idle1, cpu $cpu0 -> $cpu1 ms"
+set -- $(report); idle1=$1 empty1=$3
+echo "idle off: idle $idle0 -> $idle1, empty fetches $empty0 -> $empty1"
 [ "$idle1" -eq "$idle0" ] || fail "the idle callback still runs after the reset"
-[ $((cpu1 - cpu0)) -lt 800 ] || fail "the loop spins after the idle reset"
+# The drain of the queue in which the reset came may end (one empty fetch)
+# after the first report.
+[ $((empty1 - empty0)) -le 1 ] || fail "the loop spins after the idle reset ($((empty1 - empty0)) empty fetches)"
 
 # Paint: the callback runs for an invalid window, which is then valid. One
 # invalidation; its paint may come late on a loaded machine, so the reports
@@ -211,13 +216,13 @@ command PaintOn
 drive redraw || fail "the window was not invalidated"
 i=0
 while :; do
-  set -- $(report); paint0=$2 cpu0=$3
+  set -- $(report); paint0=$2
   [ "$paint0" -ge 1 ] || [ $i -ge 20 ] && break
   i=$((i + 1)); sleep 1
 done
 sleep 2
-set -- $(report); paint1=$2 cpu1=$3
-echo "paint: $paint0 -> $paint1, cpu $cpu0 -> $cpu1 ms"
+set -- $(report); paint1=$2
+echo "paint: $paint0 -> $paint1"
 [ "$paint0" -ge 1 ] || fail "the paint callback was not called"
 [ "$paint1" -eq "$paint0" ] || fail "painting does not validate the window"
 

@@ -21,15 +21,46 @@ using e2e_probe::Log;
 
 HWND Window() { return static_cast<HWND>(PwGetWindowHandle()); }
 
-long long CpuMilliseconds() {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
-  ULARGE_INTEGER k, u;
-  k.LowPart = kernel.dwLowDateTime;
-  k.HighPart = kernel.dwHighDateTime;
-  u.LowPart = user.dwLowDateTime;
-  u.HighPart = user.dwHighDateTime;
-  return static_cast<long long>((k.QuadPart + u.QuadPart) / 10000);
+// The program's message fetches, counted through its import table: how many
+// came back with nothing. A loop that waits between messages has none; one
+// that spins has one per pass, however slowly a loaded machine runs it.
+using GetMessageFn = BOOL(WINAPI*)(LPMSG, HWND, UINT, UINT);
+using PeekMessageFn = BOOL(WINAPI*)(LPMSG, HWND, UINT, UINT, UINT);
+GetMessageFn g_get_message = nullptr;
+PeekMessageFn g_peek_message = nullptr;
+int g_empty_fetches = 0;
+
+BOOL WINAPI CountedGetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
+  BOOL got = g_get_message(msg, window, first, last);
+  if (got == -1) ++g_empty_fetches;
+  return got;
+}
+BOOL WINAPI CountedPeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
+  BOOL got = g_peek_message(msg, window, first, last, remove);
+  if (!got) ++g_empty_fetches;
+  return got;
+}
+
+}  // namespace
+
+// The import table's entries for the two functions (MinGW's names for them).
+extern "C" GetMessageFn import_get_message asm("__imp__GetMessageA@16");
+extern "C" PeekMessageFn import_peek_message asm("__imp__PeekMessageA@20");
+
+namespace {
+
+template <typename Fn>
+void Replace(Fn* entry, Fn by, Fn* was) {
+  DWORD protection = 0;
+  if (!VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &protection)) return;
+  *was = *entry;
+  *entry = by;
+  VirtualProtect(entry, sizeof *entry, protection, &protection);
+}
+
+void CountFetches() {
+  Replace(&import_get_message, CountedGetMessage, &g_get_message);
+  Replace(&import_peek_message, CountedPeekMessage, &g_peek_message);
 }
 
 void CurrentDirectory(char* out) {
@@ -118,7 +149,7 @@ void OnIdleOn(int, int, int, int) { KrSetIdleFunc(CountIdle); }
 void OnIdleOff(int, int, int, int) { KrResetIdleFunc(); }
 void OnPaintOn(int, int, int, int) { KrSetPaintFunc(Paint); }
 void OnReport(int, int, int, int) {
-  Log("report idle %d paint %d cpu %lld\n", g_idle_calls, g_paints, CpuMilliseconds());
+  Log("report idle %d paint %d empty %d\n", g_idle_calls, g_paints, g_empty_fetches);
 }
 
 void KeyOld(int a, int b, int c, int d) { Log("key old %d %d %d %d\n", a, b, c, d); }
@@ -163,6 +194,7 @@ int ViewerMain(int argc, char** argv) {
   char own[64] = "";
   LoadStringA(GetModuleHandleA(nullptr), 1, own, sizeof own);
   Log("own resource [%s]\n", own);
+  CountFetches();
   PwInitKeys();
   KrInit();
   const char* const names[] = {"File", "Dialogs", "Tests", nullptr};
