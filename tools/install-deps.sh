@@ -9,10 +9,10 @@ pkgs="cmake ninja-build g++ make libgtest-dev googletest libbenchmark-dev
   view3dscene clang-format git gdb"
 # Where the kernel cannot run wine32, the Windows tests run on a 64-bit
 # build of the same sources under wine64, and the win32 build's through
-# qemu-user (the preloader starts a 32-bit Wine process in half a second
-# there, not a minute).
+# qemu-user (with Wine's preloader, unpacked below, a 32-bit Wine process
+# starts there in half a second, not a minute).
 pkgs64="wine64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  libgl1 libglx-mesa0 libgl1-mesa-dri qemu-user-static wine32-preloader:i386"
+  libgl1 libglx-mesa0 libgl1-mesa-dri qemu-user-static"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 updated=""
@@ -29,15 +29,30 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 install_missing $pkgs
-tools/runs-i386.sh || install_missing $pkgs64
+emulated=
+tools/runs-i386.sh || emulated=yes
+[ -z "$emulated" ] || install_missing $pkgs64
+# Wine's package of the same version, unpacked into build/NAME/ rather
+# than installed.
+unpack() {
+  mkdir -p "build/$1"
+  (cd "build/$1" && apt-get download -q "$2=$(dpkg-query -W -f='${Version}' wine32:i386)" &&
+    dpkg-deb -x "${2%%:*}"_*.deb .)
+}
+# The qemu-user run's preloader: installed, it would change how every
+# wine32 program of the machine starts. tools/i386-emulated.sh mounts it
+# into Wine's folder inside its own namespace only.
+if [ -n "$emulated" ] || [ "${LV_FORCE_EMULATED_I386:-}" = 1 ]; then
+  if [ ! -e /usr/lib/wine/wine-preloader ] && [ ! -e build/wine32-preloader/usr/lib/wine/wine-preloader ]; then
+    unpack wine32-preloader wine32-preloader:i386 || echo "NOTE: no Wine preloader for the qemu-user run"
+  fi
+fi
 # Trying the qemu-user run on a machine that runs 32-bit code. Its 64-bit
 # wineserver is unpacked into build/wine64/ rather than installed: with
 # wine64 installed, every wine32 program here would use that server.
 if [ "${LV_FORCE_EMULATED_I386:-}" = 1 ]; then
-  install_missing qemu-user-static wine32-preloader:i386
+  install_missing qemu-user-static
   if [ ! -x /usr/lib/wine/wineserver64 ] && [ ! -x build/wine64/usr/lib/wine/wineserver64 ]; then
-    mkdir -p build/wine64
-    (cd build/wine64 && apt-get download -q "wine64=$(dpkg-query -W -f='${Version}' wine32:i386)" &&
-      dpkg-deb -x wine64_*.deb .) || echo "NOTE: no 64-bit wineserver for the qemu-user run"
+    unpack wine64 wine64 || echo "NOTE: no 64-bit wineserver for the qemu-user run"
   fi
 fi

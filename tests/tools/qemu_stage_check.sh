@@ -18,6 +18,21 @@ sed 's/^/  said: /' "$work/forced.out"
 grep -q "FAIL: .*$work/hidden/wine-preloader" "$work/forced.out" ||
   fail "the forced stage without its preloader did not say so"
 
+# A preloader that is not in Wine's folder is there inside the namespace
+# only: nothing changes for the machine's other wine32 programs. (Where no
+# such namespace can be made here, that is said.)
+stand_in=$work/unpacked/wine-preloader
+mkdir -p "$work/unpacked" && printf 'stand-in preloader' >"$stand_in"
+if [ -e /usr/lib/wine/wine-preloader ]; then
+  echo "NOTE: Wine's folder holds a preloader of its own here: the namespace's was not tried"
+elif ! why=$(LV_WINE_PRELOADER=$stand_in sh "$src/tools/i386-emulated.sh" --check 2>&1); then
+  echo "NOTE: no qemu-user namespace here ($why): its preloader was not tried"
+else
+  inside=$(LV_WINE_PRELOADER=$stand_in sh "$src/tools/i386-emulated.sh" cat /usr/lib/wine/wine-preloader 2>&1)
+  [ "$inside" = 'stand-in preloader' ] || fail "inside the namespace Wine's folder lacks the preloader: $inside"
+  [ -e /usr/lib/wine/wine-preloader ] && fail "the namespace's preloader is in Wine's folder outside it"
+fi
+
 # A build tree without unit-test programs.
 mkdir -p "$work/empty/tests/viewer"
 sh "$src/tools/test-win32-emulated.sh" "$work/shots" "$work/empty-run" "$work/empty" >"$work/empty.out" 2>&1
