@@ -35,6 +35,17 @@ unix() { w winepath -u "$1"; }
 windows_path() { echo "Z:$1" | tr '/' '\\'; }
 reg_exists() { timeout "$kw_guard" "$wine_run" reg query "$1" >/dev/null 2>&1; }
 reg_value() { w reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_SZ *//p"; }
+# Kitwright (a path and its arguments) started and held: every run of it
+# ends with exit code 1 (kw_end WHAT), the first stage of an uninstall as
+# soon as it has started the second (KwUninstall.exe, held by
+# kw_hold_stage2 and ended by kw_end).
+kw_start() {
+  out=$1; shift
+  e2e_start_held "$out" "$@"
+  pids="$pids $e2e_pid"
+}
+kw_end() { e2e_await_end "$e2e_pid" 1 300 || fail "Kitwright did not end as it should ($1)"; }
+kw_hold_stage2() { e2e_pid=- && e2e_hold_exit KwUninstall.exe -; }
 
 title="KwTest Suite"
 sheet="$title Installation"
@@ -97,14 +108,12 @@ same_snapshots() { kw_same "$@"; }
 snapshot before
 
 # Not installed yet: asking to uninstall deletes nothing.
-"$wine_run" "$work/src/Kitwright.exe" /r >>"$work/uninstall.out" 2>&1 &
-pids="$!"
+kw_start "$work/uninstall.out" "$work/src/Kitwright.exe" /r
 must box "\"$title\" is not installed. Nothing was deleted." 1
+kw_end "not installed"
 
 export KW_MARKER_DIR="$(windows_path "$work/markers")"
-"$wine_run" "$work/src/Kitwright.exe" >"$work/install.out" 2>&1 &
-install_pid=$!
-pids="$pids $install_pid"
+kw_start "$work/install.out" "$work/src/Kitwright.exe"
 
 # Page 1: the location.
 must wait "$sheet"
@@ -162,28 +171,26 @@ done
 [ -f "$work/markers/app.exe.started" ] || fail "the program was not started"
 [ -f "$work/markers/open.exe.started" ] || fail "the document was not opened"
 tr -d '\r' <"$work/markers/app.exe.started" | grep -qixF 'C:\KwTest e2e\Deep\App' || fail "program's folder: $(cat "$work/markers/app.exe.started")"
-i=0
-while kill -0 "$install_pid" 2>/dev/null && [ $i -lt 300 ]; do i=$((i + 1)); sleep 0.1; done
-kill -0 "$install_pid" 2>/dev/null && fail "the installer did not end"
+kw_end install
 must close "Kw Probe open.exe"
 
 # The copy that was downloaded is not the installed one: it refuses and
 # deletes nothing.
 snapshot installed
-"$wine_run" "$work/src/Kitwright.exe" /r >>"$work/uninstall.out" 2>&1 &
-pids="$pids $!"
+kw_start "$work/uninstall.out" "$work/src/Kitwright.exe" /r
 must box "\"$(windows_path "$work/src/Kitwright.exe")\" is not the installed copy of \"$title\", which is \"${location}Kitwright.exe\". Nothing was deleted." 1
-e2e_wait 100 sh -c "! kill -0 $! 2>/dev/null" || fail "the refusing copy did not end"
+kw_end "the refusing copy"
 snapshot refused
 same_snapshots installed refused
 
 # The registered command, as Add/Remove Programs would run it.
 exe=$(printf "%s\n" "$uninstall" | sed 's/^"\(.*\)" \/r$/\1/')
 uninstall_once() {
-  "$wine_run" "$exe" /r >>"$work/uninstall.out" 2>&1 &
-  pids="$pids $!"
+  kw_start "$work/uninstall.out" "$exe" /r
   out=$(must box "Delete \"$title\"" 1)
   printf '%s\n' "$out" | grep -qx 'default 2' || fail "the removal question's default: $out"
+  kw_end "the uninstall's first stage"
+  kw_hold_stage2
 }
 
 # First uninstall with the program running: it stops and keeps the entry.
@@ -194,6 +201,7 @@ must wait-text "$title*" 1010 "$location contains some files. Delete manually la
 must wide-caption "$title*" | grep -qxF "caption ${title}の削除" || fail "uninstall caption"
 must press "$title*" 2
 must gone "$title*"
+kw_end "the uninstall with the program running"
 [ "$(reg_value "$ukey" DisplayName)" = "$title" ] || fail "the entry went with the program still running"
 [ -s "$programs/$title/KwTest App.lnk" ] || fail "the shortcuts went with the program still running"
 [ -f "$loc_unix/app.exe" ] || fail "the running program was deleted"
@@ -234,6 +242,7 @@ must box "Failed to delete the directory \"C:\\KwTest e2e\\Deep\\App\"." 1
 must wait-text "$title*" 1010 "$location contains some files. Delete manually later. \"${location}data\\\" is a link to another folder and was kept."
 must press "$title*" 2
 must gone "$title*"
+kw_end "the uninstall"
 for f in app.exe doc/readme.txt sub/open.exe Kitwright.exe Kitwright.INF APP.GID; do
   [ -e "$loc_unix/$f" ] && fail "left behind: $f"
 done
@@ -305,9 +314,7 @@ foreign_intact() {
 }
 qsnapshot q0
 
-"$wine_run" "$work/src2/Kitwright.exe" >"$work/install2.out" 2>&1 &
-install_pid=$!
-pids="$pids $install_pid"
+kw_start "$work/install2.out" "$work/src2/Kitwright.exe"
 must wait "$sheet2"
 # Roots and system folders are refused however they are spelled.
 for spelled in 'Q:\.' 'Q:\\' 'Q:\App\..' 'C:\windows\..\App\..'; do
@@ -333,7 +340,7 @@ must wait-text "$sheet2" 1008 "Installation Completed. Press COMPLETE to launch.
   fail "the location was not normalised: $(reg_value "$ukey2" UninstallString)"
 must press "$sheet2" 12325
 must close "Kw Probe app.exe"
-e2e_await_exit "$install_pid" 300
+kw_end "the second install"
 foreign_intact install
 [ -f "$qdir/App/app.exe" ] || fail "app.exe was not installed on Q:"
 qsnapshot q1
@@ -345,10 +352,9 @@ same_q q0 q1 ' \./App(/app\.exe|/Kitwright\.exe|/Kitwright\.INF)?$' '/Programs/K
 cp "$qdir/App/Kitwright.exe" "$qdir/App/Kitwright.INF" "$qdir/"
 kw_reg_add "$ukey2" /v UninstallString /d '"Q:\.\Kitwright.exe" /r'
 qsnapshot q2
-"$wine_run" 'Q:\.\Kitwright.exe' /r >>"$work/uninstall.out" 2>&1 &
-pids="$pids $!"
+kw_start "$work/uninstall.out" 'Q:\.\Kitwright.exe' /r
 must box '"Q:\" is a drive root. Nothing was deleted.' 1
-e2e_await_exit $! 300
+kw_end "the root entry"
 qsnapshot q3
 same_q q2 q3
 foreign_intact "root entry"
@@ -356,13 +362,15 @@ foreign_intact "root entry"
 # Hand-made with a dot inside the install folder: the uninstall sweeps
 # Q:\App\ only, and not through its link.
 kw_reg_add "$ukey2" /v UninstallString /d '"Q:\.\App\Kitwright.exe" /r'
-"$wine_run" 'Q:\.\App\Kitwright.exe' /r >>"$work/uninstall.out" 2>&1 &
-pids="$pids $!"
+kw_start "$work/uninstall.out" 'Q:\.\App\Kitwright.exe' /r
 must box "Delete \"$title2\"" 1
+kw_end "the second uninstall's first stage"
+kw_hold_stage2
 # Q:\App was there before the install: it is not the install's to remove.
 must wait-text "$title2*" 1010 "Q:\App\ contains some files. Delete manually later. \"Q:\App\sub\\\" is a link to another folder and was kept. \"$desktop_win\\$title2.lnk\" points at another program and was kept."
 must press "$title2*" 2
 must gone "$title2*"
+kw_end "the second uninstall"
 foreign_intact uninstall
 [ -L "$qdir/App/sub" ] || fail "the link in the install folder went"
 [ "$(ls -A "$qdir/App")" = sub ] || fail "Q:\App holds: $(ls -A "$qdir/App")"

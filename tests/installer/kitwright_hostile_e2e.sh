@@ -33,14 +33,17 @@ drive_c=$LV_WINEPREFIX/drive_c
 uninstall_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 mkdir -p "$work/markers"
 export KW_MARKER_DIR="$(echo "Z:$work/markers" | tr '/' '\\')"
-# A run of Kitwright.exe in $1 (arguments after it) that must end by itself.
+# A run of Kitwright.exe in $1 (arguments after it), held: every run of it
+# ends with exit code 1 (await_kw WHAT), the first stage of an uninstall as
+# soon as it has started the second (KwUninstall.exe, held by hold_stage2
+# and then ended by await_kw).
 run_kw() {
   dir=$1; shift
-  "$wine_run" "$dir/Kitwright.exe" "$@" >>"$work/kw.out" 2>&1 &
-  kw_pid=$!
-  pids="$pids $kw_pid"
+  e2e_start_held "$work/kw.out" "$dir/Kitwright.exe" "$@"
+  pids="$pids $e2e_pid"
 }
-await_kw() { e2e_await_exit "$kw_pid" 300 || fail "Kitwright did not end ($1)"; }
+await_kw() { e2e_await_end "$e2e_pid" 1 300 || fail "Kitwright did not end as it should ($1)"; }
+hold_stage2() { e2e_pid=- && e2e_hold_exit KwUninstall.exe -; }
 
 # Others' things, all there before the first listing: a foreign product
 # registered under Program Files and one elsewhere, a folder holding
@@ -222,10 +225,13 @@ ln -s ../../KwForeign/victim.gid "$app/cache.gid"
 kw_snapshot before_uninstall
 run_kw "$drive_c/KwHostile/App" /r
 must box "Delete \"$title\"" 1 >/dev/null
+await_kw "uninstall's first stage"
+hold_stage2
 must box "Failed to delete C:\\KwHostile\\App\\app.exe. Skipping this file." 1 >/dev/null
 must box "Failed to delete \"C:\\KwHostile\\App\\app.exe\". Quit \"$title\" and retry uninstallation." 1 >/dev/null
 must press "$title*" 2 >/dev/null
 must gone "$title*" >/dev/null
+await_kw "uninstall with the program running"
 reg_exists 'HKCU\Software\KwVendor\KwHostile\Deep' || fail "the Reg key went with the program still running"
 must close "Kw Probe app.exe" >/dev/null
 must gone "Kw Probe app.exe" >/dev/null
@@ -233,11 +239,14 @@ sleep 1
 kw_snapshot stopped
 run_kw "$drive_c/KwHostile/App" /r
 must box "Delete \"$title\"" 1 >/dev/null
+await_kw "uninstall's first stage"
+hold_stage2
 out=$(must box 'Delete the registry key "HKEY_CURRENT_USER\Software\KwVendor\KwHostile"?' 6)
 printf '%s\n' "$out" | grep -qx 'default 7' || fail "the registry question's default: $out"
 must wait-text "$title*" 1010 "C:\\KwHostile\\App\\ contains some files. Delete manually later. \"$programs_win\\$title\\\" is a link to another folder and was kept." >/dev/null
 must press "$title*" 2 >/dev/null
 must gone "$title*" >/dev/null
+await_kw uninstall
 for f in y.dll hard.dll victim.dll victim.gid group/Foreign.lnk; do
   [ -f "$drive_c/KwForeign/$f" ] || fail "the foreign $f went"
 done
@@ -257,9 +266,8 @@ cp "$src/Kitwright.INF" "$sys32/KwHostileSetup.INF"
 kw_reg_add "$ukey" /v DisplayName /d "$title"
 kw_reg_add "$ukey" /v UninstallString /d '"W:\system32\KwHostileSetup.exe" /r'
 kw_snapshot before_system
-"$wine_run" 'W:\system32\KwHostileSetup.exe' /r >>"$work/kw.out" 2>&1 &
-kw_pid=$!
-pids="$pids $kw_pid"
+e2e_start_held "$work/kw.out" 'W:\system32\KwHostileSetup.exe' /r
+pids="$pids $e2e_pid"
 must box '"W:\system32\" is a folder of the system or a user profile. Nothing was deleted.' 1 >/dev/null
 await_kw system
 kw_snapshot after_system
@@ -302,6 +310,8 @@ uninstall_product() {
   shift 3
   run_kw "$u_dir" /r
   must box "Delete \"$u_title\"" 1 >/dev/null
+  await_kw "uninstall $u_title: first stage"
+  hold_stage2
   for b in "$@"; do must box "$b" 1 >/dev/null; done
   must wait-text "$u_title*" 1010 "$u_summary" >/dev/null
   must press "$u_title*" 2 >/dev/null

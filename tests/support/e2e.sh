@@ -278,16 +278,28 @@ e2e_stamp_exit() {
 # for one that the test did not start itself (no Unix status).
 e2e_holder() { echo "$(e2e_build_root)/tests/support/lv_exit_holder.exe"; }
 e2e_held() { grep -q '^held' "$work/held.out" 2>/dev/null; }
+# The file name of a program named by its Unix or Windows path.
+e2e_file_name() { e2e_f=${1##*/}; printf '%s\n' "${e2e_f##*\\}"; }
 e2e_hold_exit() {
   : >"$work/held.out"
-  e2e_held_pid=${2:-$e2e_pid}
+  e2e_held_pid=${2:-$e2e_pid} e2e_what=$(e2e_file_name "$1")
   [ -f "$(e2e_holder)" ] || { fail "no exit holder at $(e2e_holder)"; return 1; }
-  "$e2e_wine_run" "$(e2e_holder)" "$(basename "$1")" 2>/dev/null |
+  "$e2e_wine_run" "$(e2e_holder)" "$(e2e_file_name "$1")" 2>/dev/null |
     e2e_stamp_exit "$e2e_held_pid" >"$work/held.out" &
   e2e_holder_pid=$!
   e2e_wait 900 e2e_held && return 0
-  fail "the process of $(basename "$1") was not held: $(cat "$work/held.out")"
+  fail "the process of $(e2e_file_name "$1") was not held: $(cat "$work/held.out")"
   return 1
+}
+# e2e_start_held OUT PROGRAM [ARGUMENTS...]: starts a Windows program that
+# shows no window to wait for first (it ends by itself or when its boxes
+# are answered) in the background, its output added to OUT and its Unix
+# process in $e2e_pid, and holds it as it starts, for e2e_await_end.
+e2e_start_held() {
+  e2e_o=$1; shift
+  "$e2e_wine_run" "$@" >>"$e2e_o" 2>&1 &
+  e2e_pid=$!
+  e2e_hold_exit "$1" "$e2e_pid"
 }
 # e2e_await_end PID WANT [TENTHS]: waits for the held program's process PID
 # ("-": for its holder to see it end) to end (default 30 s), then judges
@@ -308,11 +320,11 @@ e2e_await_end() {
   e2e_said="exit status ${status:-not ours}, exit code ${e2e_code:-not seen}${e2e_seen:+ (while it ran)}"
   echo "$e2e_said"
   if ! e2e_exit_is "$status" "$e2e_code" "$2" "$e2e_seen"; then
-    fail "$(basename "${e2e_what:-the program}"): $e2e_said: want $2"
+    fail "${e2e_what:-the program}: $e2e_said: want $2"
     return 1
   fi
   [ -z "$status" ] || [ "$status" -eq "$2" ] ||
-    e2e_note "$(basename "${e2e_what:-the program}") gave exit code $2 and Wine's server then killed it (status $status)"
+    e2e_note "${e2e_what:-the program} gave exit code $2 and Wine's server then killed it (status $status)"
 }
 e2e_window_of() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" ]; }
 e2e_gone_or_shown() { ! kill -0 "$1" 2>/dev/null || e2e_window_of "$1"; }

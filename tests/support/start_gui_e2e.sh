@@ -16,6 +16,10 @@
 stub=$1 wine_run=$2 only=$3
 . "$(dirname "$0")/e2e.sh"
 e2e_init "start_gui${only:+_$only}" "$wine_run"
+# What the test command shows of this run; the notes tried go to a file of
+# their own.
+notes=${LV_E2E_NOTES:-$(e2e_build_root)/e2e-notes.log}
+shown_note() { (LV_E2E_NOTES=$notes && e2e_note "$@"); }
 export LV_E2E_NOTES=$work/notes.log
 wpath() { printf 'Z:%s' "$1" | sed 's|/|\\|g'; }
 starts() { grep -c start "$work/$1.count" 2>/dev/null || echo 0; }
@@ -139,9 +143,9 @@ fi
 ns="unshare --mount"
 [ "$(id -u)" -eq 0 ] || ns="unshare --user --map-root-user --mount"
 if [ "$other" = with ] && [ ! -e "$preloader" ]; then
-  e2e_note "no Wine preloader here or at $unpacked: the held exit was not tried with one"
+  shown_note "no Wine preloader here or at $unpacked: the held exit was not tried with one"
 elif ! $ns true 2>/dev/null; then
-  e2e_note "no mount namespace can be made here: the held exit was not tried $other Wine's preloader"
+  shown_note "no mount namespace can be made here: the held exit was not tried $other Wine's preloader"
 else
   mkdir -p "$work/loader"
   find "$loader" -mindepth 1 -maxdepth 1 ! -name 'wine-preloader*' -exec cp -a {} "$work/loader/" \;

@@ -86,7 +86,7 @@ if folder_locked "$ro"; then
   after=$(ls -la --time-style=full-iso "$ro"; md5sum <"$ro/old.bmp")
   [ "$before" = "$after" ] || fail "the locked folder changed: $before / $after"
 else
-  echo "NOTE: no folder could be locked here; the read-only exports were not tried"
+  e2e_note "no folder could be locked here: the exports into a folder that cannot be written were not tried"
 fi
 unlock_folder "$ro"
 quit close yes
