@@ -30,6 +30,9 @@
 #                                 start itself) to judge how it ends:
 #   e2e_await_end PID WANT [TENTHS]
 #                                 its end, by the exit code Windows gave it
+#   e2e_start_held OUT PROGRAM [ARGUMENTS...]
+#                                 starts a program without waiting for a
+#                                 window ($e2e_pid), held from its start
 #   e2e_pixel FILE X Y            the pixel as #RRGGBB
 #   e2e_rgb FILE X Y              the pixel as "R G B"
 #   e2e_await_exit PID [TENTHS]   waits for a background program; $status
