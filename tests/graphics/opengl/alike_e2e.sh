@@ -58,6 +58,9 @@ view() {
   else
     fail "$name: no viewer window"
   fi
+  # The viewer ends only when asked: here it is stopped, so it must still
+  # run (a crash after its picture would otherwise pass unseen).
+  kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "$name: the viewer ended by itself (status $?), output in $work/$name.err"; }
   stop
 }
 
