@@ -342,9 +342,9 @@ e2e_start_gui() {
     e2e_wait "$e2e_t" e2e_gone_or_shown "$e2e_pid"
     e2e_window_of "$e2e_pid" && return 0
     if kill -0 "$e2e_pid" 2>/dev/null; then
-      e2e_how=running e2e_why="no window within $((e2e_t / 10)) s"
+      e2e_how=running e2e_why="no window within $((e2e_t / 10)) s while its server runs"
       if [ -n "$LV_WINEPREFIX" ] && ! e2e_server_lives "$LV_WINEPREFIX"; then
-        e2e_how=orphaned e2e_why="$e2e_why, its server gone"
+        e2e_how=orphaned e2e_why="no window within $((e2e_t / 10)) s, its server gone"
       fi
       kill "$e2e_pid" 2>/dev/null; wait "$e2e_pid" 2>/dev/null
     else

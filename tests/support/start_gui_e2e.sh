@@ -96,7 +96,8 @@ sed "s/^/  said: /" "$work/hang.said"
 failures=$before
 [ $rc -ne 0 ] || fail "hang: a start hung while its server lived passed"
 [ "$(starts hang)" -eq 1 ] || fail "hang: started $(starts hang) times, want once"
-grep -q "no window within 15 s at start 1" "$work/hang.said" || fail "hang: the failure does not say why"
+grep -q "no window within 15 s while its server runs at start 1" "$work/hang.said" ||
+  fail "hang: the failure does not say why"
 [ -s "$LV_E2E_NOTES" ] && fail "hang: a start was noted as made once more"
 
 # A start left waiting without a window by a server that has gone is made
