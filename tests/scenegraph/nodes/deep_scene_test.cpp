@@ -11,6 +11,7 @@
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/math/vec.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/partition/box_query.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -106,7 +107,8 @@ TEST_F(DeepSceneTest, AChainDeeperThanAFrameDrawsHasNoBoxBelowThatDepthAndIsFree
     scene->AppendNode(top);
     KsVec3f lo, hi;
     testing::internal::CaptureStderr();
-    const int result = scene->GetBoundingBox(&lo, &hi);
+    int result = 1;
+    KsOnWalkStack([&] { result = scene->GetBoundingBox(&lo, &hi); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, c.boxed ? 0 : 1) << c.length;
     EXPECT_LE(KsBoxQueryDeepest(), KS_MAX_BOX_DEPTH) << c.length;
@@ -117,7 +119,7 @@ TEST_F(DeepSceneTest, AChainDeeperThanAFrameDrawsHasNoBoxBelowThatDepthAndIsFree
       // Told once, however many levels were cut.
       EXPECT_EQ(err, "KsPartition::GetBoundingBox()\n  The scene nests deeper than " +
                          std::to_string(KS_MAX_BOX_DEPTH) +
-                         " levels; the deeper nodes are left out of its box.\n")
+                         " levels; the deeper nodes are left out.\n")
           << c.length;
     }
     delete scene;

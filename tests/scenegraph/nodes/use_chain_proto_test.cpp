@@ -11,6 +11,7 @@
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/math/vec.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/protos/custom_node.h"
@@ -88,73 +89,68 @@ TEST_F(UseChainProtoTest, AChainOfAHundredThousandGoesThroughEveryWalk) {
     ASSERT_EQ(chain->GetElements()[i]->GetRefCount(), 2) << i;
   }
 
-  // The box: the big Shape's, the chain cut where a query stops.
-  KsVec3f lo, hi;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
-  EXPECT_TRUE(kstest::Contains(testing::internal::GetCapturedStderr(), "nests deeper than"));
-  EXPECT_EQ(hi.x, 2.0f);
+  // Every walk as deep as the bound, on the stack sized for it.
+  KsOnWalkStack([&] {
+    // The box: the big Shape's, the chain cut where a query stops.
+    KsVec3f lo, hi;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
+    EXPECT_TRUE(kstest::Contains(testing::internal::GetCapturedStderr(), "nests deeper than"));
+    EXPECT_EQ(hi.x, 2.0f);
 
-  // A frame: the big Box is drawn, the chain as deep as a frame goes.
-  KsStartTraversalFrame();
-  Draw();
-  EXPECT_EQ(KsTraversalShapeVisits(), 1);
-  EXPECT_FALSE(kstest::Recorded().empty());
-  // The time pass walks the whole scene, instances included.
-  EXPECT_EQ(scene->SetTime(), 0);
+    // A frame: the big Box is drawn, the chain as deep as a frame goes.
+    KsStartTraversalFrame();
+    Draw();
+    EXPECT_EQ(KsTraversalShapeVisits(), 1);
+    EXPECT_FALSE(kstest::Recorded().empty());
+    // The time pass walks the whole scene, instances included.
+    EXPECT_EQ(scene->SetTime(), 0);
 
-  // Written text would nest as deep as the chain, deeper than a reader
-  // takes: the writing is refused, once.
-  kstest::TextStream out;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(scene->WriteHeader(&out), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsNode::Write()\n  Nesting too deep.\n");
+    // Written text would nest as deep as the chain, deeper than a reader
+    // takes: the writing is refused, once.
+    kstest::TextStream out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scene->WriteHeader(&out), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsNode::Write()\n  Nesting too deep.\n");
+  });
 
   // Freeing: TearDown counts every node destroyed.
 }
 
 }  // namespace
 
-TEST_F(UseChainProtoTest, InstancesNestedInOneAnotherCountAsLevelsOfEveryWalk) {
+TEST_F(UseChainProtoTest, InstancesNestedInOneAnotherAreWalkedAsDeepAsTheBound) {
+  // A read's allowance holds a few thousand instance copies: far fewer
+  // levels of instances than the depth bound, so every walk takes them whole.
   struct Case {
     int nesting, length;
   } cases[] = {
       {30, 100},  // 3,100 levels from the Group to the Shape, 100 of them Groups
-      {1, 2100},  // as many Groups as instances: both bounds met at once
+      {1, 2100},  // as many Groups as instances
   };
-  for (const Case& c : cases) {
-    KsNode::ResetGlobals();
-    EXPECT_EQ(Read(NestedInstanceChain(c.nesting, c.length)), "") << c.nesting;
-    ASSERT_EQ(scene->GetNodeCount(), 2);
+  for (const Case& c : cases)
+    KsOnWalkStack([&] {
+      KsNode::ResetGlobals();
+      EXPECT_EQ(Read(NestedInstanceChain(c.nesting, c.length)), "") << c.nesting;
+      ASSERT_EQ(scene->GetNodeCount(), 2);
+      ASSERT_LT(c.nesting * c.length + c.length, KS_MAX_INSTANCE_WALK_DEPTH);
 
-    // A frame and a scan into the instances stop 2,000 levels of instances
-    // down: the Shape below is not drawn.
-    KsStartTraversalFrame();
-    EXPECT_EQ(Draw(), "");
-    EXPECT_EQ(KsTraversalShapeVisits(), 0) << c.nesting;
-    // (From the Group: through the Switch first, the scan would find the
-    // chain's foot entered often enough already.)
-    DeepestScan scan;
-    scan.SetEnterProto(0);
-    EXPECT_EQ(scene->GetNode(1)->Scan(&scan), 0);
-    EXPECT_LE(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH + c.length) << c.nesting;
-    EXPECT_GT(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH - 2 * c.nesting) << c.nesting;
-
-    // From just fewer levels of instances than a walk enters, the Shape is
-    // drawn and found: the deepest walks the stack takes.
-    const int levels = (KS_MAX_INSTANCE_WALK_DEPTH - 10) / c.nesting;
-    KsNode* upper = scene->FindLabel(("A" + std::to_string(levels - 1)).c_str());
-    static_cast<KsMFNode*>(scene->GetNode(1)->GetChildren())->Set(1, &upper);
-    KsStartTraversalFrame();
-    EXPECT_EQ(Draw(), "");
-    EXPECT_EQ(KsTraversalShapeVisits(), 1) << c.nesting;
-    KsNodeFinder shapes;
-    shapes.SetTargetName("KsShape");
-    shapes.SetEnterProto(0);
-    EXPECT_EQ(scene->GetNode(1)->Scan(&shapes), 0);
-    EXPECT_EQ(shapes.GetCount(), 1) << c.nesting;
-    delete scene;
-    scene = nullptr;
-    EXPECT_EQ(KsNode::GetDestroyedCount(), KsNode::GetConstructedCount()) << c.nesting;
-  }
+      KsStartTraversalFrame();
+      EXPECT_EQ(Draw(), "");
+      EXPECT_EQ(KsTraversalShapeVisits(), 1) << c.nesting;
+      // (From the Group: through the Switch first, the scan would find the
+      // chain's foot entered often enough already.)
+      DeepestScan scan;
+      scan.SetEnterProto(0);
+      EXPECT_EQ(scene->GetNode(1)->Scan(&scan), 0);
+      EXPECT_GE(scan.deepest, c.length) << c.nesting;
+      KsNodeFinder shapes;
+      shapes.SetTargetName("KsShape");
+      shapes.SetEnterProto(0);
+      EXPECT_EQ(scene->GetNode(1)->Scan(&shapes), 0);
+      EXPECT_EQ(shapes.GetCount(), 1) << c.nesting;
+      delete scene;
+      scene = nullptr;
+      EXPECT_EQ(KsNode::GetDestroyedCount(), KsNode::GetConstructedCount()) << c.nesting;
+    });
 }
