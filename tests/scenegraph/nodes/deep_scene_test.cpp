@@ -71,9 +71,16 @@ TEST_F(DeepSceneTest, NestsChainedThroughUseAreFreedWithoutRecursion) {
   ASSERT_EQ(scene->GetNodeCount(), 100);
   EXPECT_EQ(KsNode::GetConstructedCount(), 99000 + 2);
 
-  // N0's box is asked first and kept; every later nest finds it there.
+  // N0's box is asked first and kept; every later nest finds it there,
+  // and finds the scene as deep as a frame would: deeper than the bound,
+  // told once.
   KsVec3f lo, hi;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "KsPartition::GetBoundingBox()\n  The scene nests deeper than " +
+                std::to_string(KS_MAX_BOX_DEPTH) + " levels; the deeper nodes are left out.\n");
+  EXPECT_EQ(KsBoxQueryWasCut(), 1);
   EXPECT_EQ(lo.x, -1.0f);
   EXPECT_EQ(hi.z, 1.0f);
   EXPECT_LE(KsBoxQueryDeepest(), 2 * 990 + 3);
