@@ -92,12 +92,11 @@ class DeepWorldTest : public kstest::RenderTest {
     std::filesystem::remove(path);
     return testing::internal::GetCapturedStderr();
   }
-  // Where each walk met the probe at the bottom of levels Transforms.
-  void Measure(int levels, std::uintptr_t at[kWalks]) {
+  // Where each walk met the probe at the bottom of the world.
+  void Measure(const std::string& text, std::uintptr_t at[kWalks]) {
     for (int w = 0; w < kWalks; ++w) Reached(w) = 0;
-    const std::string text = lvbench::NestedTransforms(levels, "WorldInfo { }");
     KsOnWalkStack([&] {
-      EXPECT_EQ(ReadFile("#VRML V2.0 utf8\n" + text), "") << levels;
+      EXPECT_EQ(ReadFile("#VRML V2.0 utf8\n" + text), "");
       Draw();
       KsVec3f lo, hi;
       scene->GetBoundingBox(&lo, &hi);
@@ -113,21 +112,35 @@ class DeepWorldTest : public kstest::RenderTest {
 // Each walk's stack for one level of nesting: the distance between where it
 // meets the same node at two depths. A walk whose frames grow past what the
 // bound leaves each level fails here, not in the user's hands.
+// A level is a Transform, the heaviest grouping node to draw, or a PROTO
+// instance whose private scene holds a Group: one level of the frame's path,
+// but two nodes and an instance for every walk to enter.
 TEST_F(DeepWorldTest, EveryWalkTakesNoMoreStackALevelThanTheBoundAllows) {
   KsRegisterNodeConstructor("WorldInfo", MakeProbe);
+  auto transforms = [](int levels) { return lvbench::NestedTransforms(levels, "WorldInfo { }"); };
+  auto instances = [](int levels) {
+    std::string t = "PROTO P [ field MFNode n [ ] ] { Group { children IS n } }\n";
+    for (int i = 0; i < levels; ++i) t += "P { n [\n";
+    t += "WorldInfo { }\n";
+    for (int i = 0; i < levels; ++i) t += "] }\n";
+    return t;
+  };
   const int shallow = 10, deep = 410;
-  std::uintptr_t near[kWalks], far[kWalks];
-  Measure(shallow, near);
-  Measure(deep, far);
-  for (int w = 0; w < kWalks; ++w) {
-    ASSERT_NE(near[w], 0u) << kWalkNames[w] << " did not reach the probe";
-    ASSERT_NE(far[w], 0u) << kWalkNames[w] << " did not reach the deep probe";
-    // The stack grows down on every machine these programs run on.
-    ASSERT_GT(near[w], far[w]) << kWalkNames[w];
-    const std::size_t perLevel = (near[w] - far[w]) / (deep - shallow);
-    std::printf("%s: %zu bytes a level (at most %zu)\n", kWalkNames[w], perLevel,
-                KS_STACK_PER_LEVEL);
-    EXPECT_LE(perLevel, KS_STACK_PER_LEVEL) << kWalkNames[w];
+  for (int kind = 0; kind < 2; ++kind) {
+    const char* what = kind == 0 ? "Transform" : "instance";
+    std::uintptr_t near[kWalks], far[kWalks];
+    Measure(kind == 0 ? transforms(shallow) : instances(shallow), near);
+    Measure(kind == 0 ? transforms(deep) : instances(deep), far);
+    for (int w = 0; w < kWalks; ++w) {
+      ASSERT_NE(near[w], 0u) << what << " " << kWalkNames[w] << " did not reach the probe";
+      ASSERT_NE(far[w], 0u) << what << " " << kWalkNames[w] << " did not reach the deep probe";
+      // The stack grows down on every machine these programs run on.
+      ASSERT_GT(near[w], far[w]) << what << " " << kWalkNames[w];
+      const std::size_t perLevel = (near[w] - far[w]) / (deep - shallow);
+      std::printf("%s %s: %zu bytes a level (at most %zu)\n", what, kWalkNames[w], perLevel,
+                  KS_STACK_PER_LEVEL);
+      EXPECT_LE(perLevel, KS_STACK_PER_LEVEL) << what << " " << kWalkNames[w];
+    }
   }
 }
 
