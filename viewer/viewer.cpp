@@ -16,7 +16,9 @@
 #include "graphics/zbuffer/image_output.h"
 #include "graphics/zbuffer/zbuffer.h"
 #include "scenegraph/core/math/matrix.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node_scanner.h"
+#include "scenegraph/core/partition/box_query.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/events/scene_clock.h"
@@ -26,8 +28,6 @@
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
 #include "viewer/frame_clock.h"
-#include "scenegraph/core/partition/box_query.h"
-#include "scenegraph/core/memory/walk_stack.h"
 #include "viewer/scene_export.h"
 #include "viewer/scene_overflow.h"
 

@@ -7,7 +7,7 @@ int& Walking() {
 }
 }  // namespace
 
-int KsOnWalkStack() { return Walking(); }
+int KsWalkStackInUse() { return Walking(); }
 
 int KsRunOnWalkStack(void (*work)(void*), void* context) {
   // A walk inside a walk (an export inside a frame) is deep enough already.

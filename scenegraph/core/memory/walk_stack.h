@@ -10,12 +10,13 @@
 #include "scenegraph/core/node_depth.h"
 
 // Runs work(context) on a stack of KS_WALK_STACK_BYTES and returns when it
-// has ended: 0. Already on such a stack, or when none can be made, work runs
-// on the caller's stack: 0 and 1.
+// has ended: 0, also when the caller is on that stack already (a walk inside
+// a walk runs on). 1 when no such stack could be made: work ran on the
+// caller's stack.
 int KsRunOnWalkStack(void (*work)(void*), void* context);
 
 // 1 while a walk runs on the walk stack.
-int KsOnWalkStack();
+int KsWalkStackInUse();
 
 // The platform's part: work(context) on a new stack of KS_WALK_STACK_BYTES,
 // returning when it has ended (0), or 1 without running it when no such
