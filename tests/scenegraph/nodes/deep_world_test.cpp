@@ -15,6 +15,7 @@
 #include "scenegraph/core/node_depth.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/box_query.h"
+#include "scenegraph/core/reading/vrml_pass1.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/nodes/data_only/info_nodes.h"
 #include "tests/bench/bounded_worlds.h"
@@ -238,6 +239,27 @@ TEST_F(DeepWorldTest, AWorldAsDeepAsTheBoundIsReadDrawnPickedBoxedAndWrittenWhol
       EXPECT_EQ(KsBoxQueryWasCut(), 0);
     });
   }
+}
+
+// Groups nested past the first pass's bound with no node between them (the
+// realiser, which counts nodes, never meets that depth): the read tells the
+// depth and where, no bracket, and reads on after them.
+TEST_F(DeepWorldTest, GroupsPastTheFirstPassBoundAreToldAsTooDeep) {
+  const int groups = KsVrmlPass1::kMaxDepth + 5;
+  // A PROTO's body may sit in braces in braces.
+  std::string text = "#VRML V2.0 utf8\nPROTO P [ ]\n";
+  for (int i = 0; i < groups; ++i) text += "{\n";
+  text += "Group { }\n";
+  for (int i = 0; i < groups; ++i) text += "}\n";
+  text += "Group { } Group { }\n";
+  KsOnWalkStack([&] {
+    EXPECT_EQ(ReadFile(text), "");
+    const KsReadErrors& errors = scene->GetReadErrors();
+    EXPECT_EQ(errors.deepLine, 3 + KsVrmlPass1::kMaxDepth);
+    EXPECT_EQ(errors.cutLine, 0);
+    EXPECT_EQ(errors.skipped, 0);
+    EXPECT_EQ(scene->GetNodeCount(), 2);
+  });
 }
 
 }  // namespace
