@@ -1,8 +1,10 @@
 #include "viewer/failure_reports.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "graphics/window/drawing_area.h"
+#include "scenegraph/core/node_depth.h"
 #include "scenegraph/core/reading/file_kind.h"
 #include "scenegraph/core/reading/read_errors.h"
 #include "viewer/viewer.h"
@@ -70,6 +72,13 @@ void ViewerExportFailureText(const char* path, char text[kViewerReportSize]) {
                 path ? path : "");
 }
 
+void ViewerExportTooDeepText(const char* path, char text[kViewerReportSize]) {
+  std::snprintf(text, kViewerReportSize,
+                "The file could not be written:\n%s\n\n"
+                "The scene nests deeper than %d levels, which a file cannot hold.",
+                path ? path : "", KS_MAX_NODE_DEPTH);
+}
+
 void ViewerExportUndrawnText(const char* path, int width, int height,
                              char text[kViewerReportSize]) {
   std::snprintf(text, kViewerReportSize,
@@ -89,10 +98,11 @@ int ViewerExportTargetText(const char* path, char text[kViewerReportSize]) {
   return 1;
 }
 
-int ViewerReadErrorText(const KsReadErrors& errors, const char* path,
-                        char text[kViewerReportSize]) {
+int ViewerReadErrorText(const KsReadErrors& errors, const char* path, char text[kViewerReportSize],
+                        int sceneTooDeep) {
   text[0] = '\0';
-  if (errors.skipped <= 0 && errors.cutLine <= 0) return 0;
+  if (errors.skipped <= 0 && errors.cutLine <= 0 && errors.deepLine <= 0 && sceneTooDeep == 0)
+    return 0;
   int n =
       std::snprintf(text, kViewerReportSize,
                     "The file has errors, and some of it was not loaded:\n%s\n", path ? path : "");
@@ -107,6 +117,16 @@ int ViewerReadErrorText(const KsReadErrors& errors, const char* path,
                   "\nThe rest of the file, from line %d on, was not read: a bracket there "
                   "does not match.",
                   errors.cutLine);
+    n = static_cast<int>(std::strlen(text));
+  }
+  if (n > 0 && n < static_cast<int>(kViewerReportSize) && errors.deepLine > 0) {
+    std::snprintf(text + n, kViewerReportSize - n,
+                  "\nNodes nested deeper than %d levels were left out (the first at line %d).",
+                  KS_MAX_NODE_DEPTH, errors.deepLine);
+  } else if (n > 0 && n < static_cast<int>(kViewerReportSize) && sceneTooDeep != 0) {
+    // Reached through USE, the depth has no line of its own.
+    std::snprintf(text + n, kViewerReportSize - n,
+                  "\nNodes nested deeper than %d levels were left out.", KS_MAX_NODE_DEPTH);
   }
   return 1;
 }

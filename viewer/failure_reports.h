@@ -23,6 +23,9 @@ int ViewerCheckExportSizeFor(int kind, int width, int height, int surface_width,
 
 // The box for an export that was not written.
 void ViewerExportFailureText(const char* path, char text[kViewerReportSize]);
+// The box for a VRML export refused because the scene nests deeper than the
+// depth bound (events can build such a scene).
+void ViewerExportTooDeepText(const char* path, char text[kViewerReportSize]);
 // The box for an export whose picture could not be made at its size.
 void ViewerExportUndrawnText(const char* path, int width, int height, char text[kViewerReportSize]);
 // 1 with the box's text when the export target is a name Windows keeps for
@@ -30,8 +33,10 @@ void ViewerExportUndrawnText(const char* path, int width, int height, char text[
 int ViewerExportTargetText(const char* path, char text[kViewerReportSize]);
 
 // 1 when reading the file found errors, with the box's text; 0 (nothing to
-// tell) for a clean read.
-int ViewerReadErrorText(const KsReadErrors& errors, const char* path, char text[kViewerReportSize]);
+// tell) for a clean read. sceneTooDeep: the scene nests deeper than the
+// depth bound through USE, which the read cannot see.
+int ViewerReadErrorText(const KsReadErrors& errors, const char* path, char text[kViewerReportSize],
+                        int sceneTooDeep = 0);
 
 // The box for a file that could not be loaded, saying why.
 void ViewerLoadFailureText(const KsReadErrors& failure, const char* path,

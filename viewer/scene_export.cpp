@@ -1,6 +1,7 @@
 #include "viewer/scene_export.h"
 
 #include "graphics/files/staged_file.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/core/partition/partition.h"
 
@@ -12,8 +13,10 @@ int ViewerWriteScene(KsPartition* scene, const char* path) {
   if (!file) return 1;
   KsFileOutStream stream;
   stream.Attach(file);
-  int written = scene->WriteHeader(&stream);
+  int written = 1;
+  KsOnWalkStack([&] { written = scene->WriteHeader(&stream); });
   // Flushes; a failed write or flush (a full disk) is a failed export too.
   int flushed = stream.Close();
-  return PwStagedClose(&staged, written == 0 && flushed == 0 ? 1 : 0) == 1 ? 0 : 1;
+  if (PwStagedClose(&staged, written == 0 && flushed == 0 ? 1 : 0) == 1) return 0;
+  return stream.GetTooDeep() != 0 ? kViewerWriteTooDeep : kViewerWriteFailed;
 }

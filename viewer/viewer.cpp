@@ -16,7 +16,9 @@
 #include "graphics/zbuffer/image_output.h"
 #include "graphics/zbuffer/zbuffer.h"
 #include "scenegraph/core/math/matrix.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node_scanner.h"
+#include "scenegraph/core/partition/box_query.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/events/scene_clock.h"
@@ -169,7 +171,11 @@ int Viewer::LoadFile(const char* path) {
   // A notice of too many events given for the previous world is given
   // again for this one.
   KsRouter::NewFile();
-  if (loaded->ReadFile(path) != 0) {
+  // Reading, preparing and drawing the scene follow it as deep as the
+  // depth bound allows: on the walk stack.
+  int read = 1;
+  KsOnWalkStack([&] { read = loaded->ReadFile(path); });
+  if (read != 0) {
     loadFailure_ = loaded->GetReadErrors();
     // Everything it read goes with it.
     delete loaded;
@@ -179,7 +185,7 @@ int Viewer::LoadFile(const char* path) {
   scene_ = loaded;
   // Preparing the scene takes memory too: running out there drops it, and
   // the window shows no file.
-  if (!Survives([this] { PrepareScene(); })) {
+  if (!Survives([this] { KsOnWalkStack([this] { PrepareScene(); }); })) {
     DropSceneForMemory();
     loadFailure_.failure = kKsReadTooLarge;
     return 0;
@@ -212,7 +218,9 @@ void Viewer::PrepareScene() {
   centre_ = KsVec3f();
   // The centre as GetCenter gives it, from the one box query: a second
   // query would cost as much again (and tell a scene too deep twice).
-  if (scene_->GetBoundingBox(&boxMin_, &boxMax_) == 0) {
+  const int boxed = scene_->GetBoundingBox(&boxMin_, &boxMax_);
+  sceneTooDeep_ = KsBoxQueryWasCut();
+  if (boxed == 0) {
     centre_ = KsVec3f((boxMin_.x + boxMax_.x) / 2.0f, (boxMin_.y + boxMax_.y) / 2.0f,
                       (boxMin_.z + boxMax_.z) / 2.0f);
   }
@@ -338,7 +346,7 @@ int Viewer::TakeFailedExport(char path[kViewerPathSize], int* undrawn, int* widt
 }
 
 void Viewer::Render() {
-  if (scene_ && Survives([this] { RenderScene(); })) return;
+  if (scene_ && Survives([this] { KsOnWalkStack([this] { RenderScene(); }); })) return;
   if (scene_) DropSceneForMemory();
   PwClearScreen();
   PwColor white = {255, 255, 255};

@@ -110,6 +110,9 @@ class Viewer {
   PwColor GetBackgroundColor() const { return background_; }
   // The result of the last WRL export (0 written, 1 failed; -1 none yet).
   int GetLastWriteResult() const { return lastWriteResult_; }
+  // 1 when the scene nests deeper than the depth bound through USE (the
+  // box query found it as the scene opened): a frame leaves that part out.
+  int GetSceneTooDeep() const { return sceneTooDeep_; }
   // The export that a frame tried and could not write: its kind (0 none),
   // with its path copied out. Taking it clears it, so it is told once.
   // When the picture could not be made at its size (its buffers could not
@@ -143,6 +146,7 @@ class Viewer {
   int useVrmlBackground_ = 1;
   PwColor background_ = {32, 32, 32};
   int lastWriteResult_ = -1;
+  int sceneTooDeep_ = 0;
   int failedExport_ = kViewerExportNone;
   char failedPath_[kViewerPathSize] = {0};
   int exportUndrawn_ = 0;  // the pending export's picture could not be begun

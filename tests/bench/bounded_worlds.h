@@ -26,6 +26,42 @@ inline std::string DeepUseWorld(int nests, int levels) {
   return t;
 }
 
+// `levels` Transforms, each the only child of the one above, around body.
+inline std::string NestedTransforms(int levels, const std::string& body) {
+  std::string t;
+  t.reserve(static_cast<size_t>(levels) * 48 + body.size());
+  for (int i = 0; i < levels; ++i) t += "Transform { children [\n";
+  t += body;
+  for (int i = 0; i < levels; ++i) t += "] }\n";
+  return t;
+}
+
+// A world whose only shape is a red Box (with a TouchSensor beside it) below
+// `levels` Transforms, the outermost moving it 5 away along -z. By text, or
+// through USE: nests of at most 1,000 levels, each ending in USE of the one
+// before, kept in a Switch that shows none of them, so that the world's one
+// root reaches the Box only through the whole chain.
+inline std::string DeepRedBoxWorld(int levels, bool throughUse) {
+  const std::string shape =
+      "TouchSensor { }\n"
+      "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } }"
+      " geometry Box { } }\n";
+  const int nest = 1000;
+  std::string chain;
+  int left = levels - 1, k = 0;
+  while (throughUse && left > nest) {
+    const int here = left - nest < nest ? left - nest : nest;
+    chain += "DEF N" + std::to_string(k) + " " +
+             NestedTransforms(here, k == 0 ? shape : "USE N" + std::to_string(k - 1));
+    left -= here;
+    ++k;
+  }
+  std::string t = "#VRML V2.0 utf8\n";
+  if (k > 0) t += "Switch { whichChoice -1 choice [\n" + chain + "] }\n";
+  return t + "Transform { translation 0 0 -5 children [\n" +
+         NestedTransforms(left, k == 0 ? shape : "USE N" + std::to_string(k - 1)) + "] }\n";
+}
+
 // PROTO Ak [ exposedField MFVec3f p [ ] ] whose body declares Ak+1 and
 // holds `width` instances of it, each taking p by IS, `levels` deep; the
 // innermost holds a Coordinate whose point IS p. A CoordinateInterpolator

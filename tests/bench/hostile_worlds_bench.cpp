@@ -1,6 +1,7 @@
 // Opens and draws the small hostile worlds as the viewer does (read, the
 // load-time scans, one frame) and prints the time and peak memory of each,
-// with the work the bounds left: nodes made, instances refused, shapes drawn.
+// with the work the bounds left: nodes made, instances refused, shapes drawn;
+// and the worlds as deep as the depth bound allows, and deeper.
 // Natively and as a Windows program under Wine; CTest runs it once.
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "grid_frame.h"
 #include "hostile_worlds.h"
 #include "message_tally.h"
+#include "bounded_worlds.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -127,6 +130,20 @@ int main(int argc, char** argv) {
         Run("expanding",
             lvbench::ExpandingWorld(10000, (int)((200 << 20) / (10000 * sizeof(KsVec3f) + 4096))),
             &pool);
+  // A red Box 5,000 levels deep by text and through USE, and past the depth
+  // bound: walked on the stack the viewer walks them on.
+  const struct {
+    const char* name;
+    int levels;
+    bool throughUse;
+  } deep[] = {{"deep-text", 5000, false},
+              {"deep-use", 5000, true},
+              {"past-text", KS_MAX_NODE_DEPTH + 100, false},
+              {"past-use", KS_MAX_NODE_DEPTH + 100, true}};
+  for (const auto& d : deep)
+    if (wanted(d.name))
+      KsOnWalkStack(
+          [&] { failed |= Run(d.name, lvbench::DeepRedBoxWorld(d.levels, d.throughUse), &pool); });
   const long rss = MaxResidentKb();
   if (rss >= 0) std::printf("max resident %.1f MB\n", rss / 1024.0);
   return failed;

@@ -112,6 +112,36 @@ await_file() {
   [ -s "$1" ] || { fail "no file $1"; return 1; }
 }
 
+# A world whose only shape is a red Box below $1 Transforms, by text ($2 =
+# text) or through USE ($2 = use: nests of at most 1,000 levels, each ending
+# in USE of the one before, kept in a Switch that shows none of them, so
+# that the one root reaches the Box only through the whole chain).
+deep_world() {
+  LC_ALL=C awk -v levels="$1" -v how="$2" '
+    function down(n,  i) { for (i = 0; i < n; i++) print "Transform { children [" }
+    function up(n,  i) { for (i = 0; i < n; i++) print "] }" }
+    function foot(k) {
+      if (k == 0) print "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { } }"
+      else printf "USE N%d\n", k - 1
+    }
+    BEGIN {
+      print "#VRML V2.0 utf8"
+      left = levels - 1; k = 0
+      if (how == "use" && left > 1000) {
+        print "Switch { whichChoice -1 choice ["
+        while (left > 1000) {
+          here = left - 1000 < 1000 ? left - 1000 : 1000
+          printf "DEF N%d ", k; down(here); foot(k); up(here)
+          left -= here; k++
+        }
+        print "] }"
+      }
+      print "Transform { translation 0 0 -5 children ["
+      down(left); foot(k); up(left)
+      print "] }"
+    }'
+}
+
 EXIT=16384 OPEN=16385 CLOSE=16386 ABOUT=16388 EXAMINER=16389 RESET=16391 NEXT=16392
 ZOOM=16394 SETBG=16404 USEBG=16405 TIF=16406 BMP=16407 PS=16408 SRF=16409 WRL=16410
 EXTRA=16411 QUALITY=16412 HELP=16413

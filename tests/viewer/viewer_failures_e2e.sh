@@ -124,9 +124,14 @@ quit close yes
 await_exit
 
 # --- Run 4: a world 99,000 levels deep through USE (never more than 990 in
-# its text) opens from the command line and is drawn, and CloseFile frees
-# it: the viewer stays. Files that are empty or random bytes, chosen in the
-# Open dialog, are told for what they are, and nothing is loaded.
+# its text) opens from the command line, told as deeper than the depth bound
+# (5,008 levels), and what the bound allows of it is drawn; CloseFile frees
+# it: the viewer stays. Worlds whose only shape is a red Box 5,000 levels
+# deep, through USE and by text, open through the Open dialog and show that
+# Box, and the export of the first is read by another VRML reader; one past
+# the bound is told as too deep, with the line, not as a bracket. Files that
+# are empty or random bytes are told for what they are, and nothing is
+# loaded.
 LC_ALL=C awk 'BEGIN {
   print "#VRML V2.0 utf8"
   for (k = 0; k < 100; k++) {
@@ -142,11 +147,42 @@ LC_ALL=C awk 'BEGIN {
 # Bytes of no text: the first is none that a header or gzip begins with.
 LC_ALL=C awk 'BEGIN { srand(7); printf "%c", 147; for (i = 0; i < 4096; i++) printf "%c", int(rand() * 256) }' \
   >"$work/random.wrl"
+deep_world 5000 use >"$work/use5000.wrl"
+deep_world 5000 text >"$work/text5000.wrl"
+deep_world 5100 text >"$work/text5100.wrl"
+deeper="Nodes nested deeper than 5008 levels were left out"
 start 4 "$work/deep.wrl"
 place
+box_says "$deeper."
 await_shot deep '[ "$(count_of "$work/deep.png" red)" -gt 100 ]' "the deep world was not drawn"
-[ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the deep world"
+[ "$(drive count "$BOX")" = "count 0" ] || fail "a second box for the deep world"
 close_and_stay deep "the deep world"
+for how in use text; do
+  cmd $OPEN
+  expect "closed" filedlg "Open File" "$(winpath "$work/${how}5000.wrl")"
+  await_shot "${how}5000" "[ \"\$(count_of \"$work/${how}5000.png\" red)\" -gt 100 ]" \
+    "the red Box 5,000 levels deep ($how) was not drawn"
+  [ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the world 5,000 levels deep ($how)"
+done
+cmd $OPEN
+expect "closed" filedlg "Open File" "$(winpath "$work/use5000.wrl")"
+await_shot use5000again '[ "$(count_of "$work/use5000again.png" red)" -gt 100 ]' \
+  "the red Box 5,000 levels deep through USE was not drawn again"
+cmd $WRL
+expect "closed" filedlg "EXPORT WRL" "$(winpath "$work/use5000_out.wrl")"
+await_file "$work/use5000_out.wrl"
+settle
+[ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the export of the deep world"
+said=$(timeout 60 tovrmlx3d --encoding classic "$work/use5000_out.wrl" 2>&1 >/dev/null) ||
+  fail "tovrmlx3d could not read the exported deep world: $said"
+echo "$said" | grep -q "Error when reading" && fail "tovrmlx3d found errors in the exported deep world: $said"
+grep -cw Transform "$work/use5000_out.wrl" | grep -qx 5000 || fail "the export lacks levels of the deep world"
+cmd $OPEN
+expect "closed" filedlg "Open File" "$(winpath "$work/text5100.wrl")"
+box_says "$deeper (the first at line"
+await_shot text5100 '[ "$(count_of "$work/text5100.png" red)" -eq 0 ]' \
+  "a red Box past the depth bound was drawn"
+close_and_stay text5100 "the world past the depth bound"
 cmd $OPEN
 expect "closed" filedlg "Open File" "$(winpath "$work/empty.wrl")"
 out=$(drive dialog Message press 1003)
@@ -166,9 +202,10 @@ await_exit
 # command line, with no box and no warning. Then, through the Open dialog,
 # a PROTO whose body is four levels deep in its text but chains 100,000
 # Groups through USE (the Collision's children name the top of the chain
-# first): it is copied into its instance and drawn, its export as VRML is
-# refused with a box (the text would nest as deep as the chain), and
-# CloseFile frees it; the viewer stays.
+# first): it is copied into its instance, told as deeper than the depth
+# bound, and drawn as deep as that; its export as VRML is refused with a box
+# that says so (the text would nest as deep as the chain), and CloseFile
+# frees it; the viewer stays.
 { printf '\357\273\277'; cat "$src/examples/sample.wrl"; } >"$work/bom.wrl"
 LC_ALL=C awk 'BEGIN {
   n = 100000
@@ -192,13 +229,14 @@ await_shot bom 'has_shapes bom' "the world saved with a byte order mark was not 
 grep -q "Unknown Node Identifier" "$log" && fail "the byte order mark was read as a node"
 cmd $OPEN
 expect "closed" filedlg "Open File" "$(winpath "$work/chain.wrl")"
+box_says "Nodes nested deeper than 5008 levels were left out."
 # Its red boxes alone: the sample world's green and blue shapes gone.
 await_shot chain '[ "$(count_of "$work/chain.png" red)" -gt 100 ] && [ "$(count_of "$work/chain.png" green)" -eq 0 ] && [ "$(count_of "$work/chain.png" blue)" -eq 0 ]' \
   "the PROTO chained through USE was not drawn"
-[ "$(drive count "$BOX")" = "count 0" ] || fail "a box for the PROTO chained through USE"
+[ "$(drive count "$BOX")" = "count 0" ] || fail "a second box for the PROTO chained through USE"
 cmd $WRL
 expect "closed" filedlg "EXPORT WRL" "$(winpath "$work/chain_out.wrl")"
-box_says "chain_out.wrl"
+box_says "The scene nests deeper than 5008 levels, which a file cannot hold."
 [ ! -e "$work/chain_out.wrl" ] || fail "a VRML export of the chain was written"
 close_and_stay chain "the PROTO chained through USE"
 cmd $OPEN

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Worlds as a person meets them in the real viewer under Wine: an animation
-# runs in seconds of the wall clock (lumaview), and a world opened again and
-# again, or after CloseFile, shows its own sky every time. Every wait has a
+# runs in seconds of the wall clock (lumaview), a world opened again and
+# again, or after CloseFile, shows its own sky every time, and a world
+# nested 5,000 levels deep shows its one shape. Every wait has a
 # timeout.
 # Usage: viewer_worlds_e2e.sh viewer.exe driver.exe wine-run.sh source-dir [name]
 viewer=$1 driver=$2 wine_run=$3 src=$4 program=${5:-viewer}
@@ -143,6 +144,24 @@ cmd $OPEN
 expect "closed" filedlg "Open File" "$(winpath "$work/sky.wrl")"
 await_shot reopened "frame_drawn reopened" "the opening after CloseFile was never drawn"
 sky_shown reopened && echo "open after close: sky $rgb" || fail "opening after CloseFile shows no sky (pixel $rgb)"
+quit close yes
+await_exit
+
+# --- Run 3: worlds whose only shape is a red Box 5,000 levels deep, through
+# USE from the command line and by text through the Open dialog: the Box is
+# drawn, with no box to tell anything, in both programs.
+deep_world 5000 use >"$work/use5000.wrl"
+deep_world 5000 text >"$work/text5000.wrl"
+start 3 "$work/use5000.wrl"
+place
+await_shot use5000 '[ "$(count_of "$work/use5000.png" red)" -gt 100 ]' \
+  "the red Box 5,000 levels deep through USE was not drawn"
+cmd $OPEN
+expect "closed" filedlg "Open File" "$(winpath "$work/text5000.wrl")"
+await_shot text5000 'frame_drawn text5000 && [ "$(count_of "$work/text5000.png" red)" -gt 100 ]' \
+  "the red Box 5,000 levels deep by text was not drawn"
+[ "$(drive count "QM VRML 2.0 VIEWER")" = "count 0" ] || fail "a box for a world 5,000 levels deep"
+grep -q "stack overflow" "$log" && fail "a stack overflow with a world 5,000 levels deep"
 quit close yes
 await_exit
 

@@ -34,7 +34,7 @@ constexpr int kTraverseWarnings = 5;
 // Entries of the freeing queue kept between releases.
 constexpr size_t kKeptQueue = 1024;
 // Deepest graph walk; deeper nodes are not entered.
-constexpr int kMaxScanDepth = 2 * KS_MAX_REALIZE_DEPTH;
+constexpr int kMaxScanDepth = KS_MAX_NODE_DEPTH;
 
 struct NodeGlobals {
   int refStep = 1;

@@ -4,18 +4,21 @@
 // graph that doubles at each level costs one visit per node, not 2^n.
 #pragma once
 
+#include "scenegraph/core/node_depth.h"
+
 class KsNode;
 class KsVec3f;
 
 // Deepest node whose box is asked, as deep as a frame draws: routes may build
 // a scene deeper than any file's text, and the query recurses once a level.
-constexpr int KS_MAX_BOX_DEPTH = 2000;
+constexpr int KS_MAX_BOX_DEPTH = KS_MAX_NODE_DEPTH;
 
 // node->GetBoundingBox(min, max), but answered from the query under way
 // when a shared node was already asked (grouping nodes ask their children
 // through this). A node met again while its own box is being worked out (a
 // graph made cyclic by events) has no box, nor has one deeper than
-// KS_MAX_BOX_DEPTH (told once a query).
+// KS_MAX_BOX_DEPTH (told once a query, as is a shared node whose box was
+// worked out nearer the top and that nests past that depth from here).
 int KsChildBoundingBox(KsNode* node, KsVec3f* min, KsVec3f* max);
 
 // While it lives, boxes of shared nodes are kept for the query; nested
@@ -35,3 +38,7 @@ class KsBoxQueryScope {
 // level it reached (for tests).
 long KsBoxQueryComputed();
 int KsBoxQueryDeepest();
+// 1 when the query under way or the last one met nodes deeper than
+// KS_MAX_BOX_DEPTH, also through nodes whose box it had already worked out
+// nearer the top: a frame leaves them out.
+int KsBoxQueryWasCut();

@@ -202,7 +202,10 @@ int KsPartition::ReadFileWhole(const char* path) {
     readErrors_.failureLine = pass.GetErrorLine();
     return 1;
   }
-  if (passResult != 0 && pass.GetErrorCode() != KsVrmlPass1::kErrorNone) {
+  // Groups too deep to keep were read as empty: told as left out.
+  if (pass.GetTooDeepLine() > 0) KsNoteReadTooDeep(pass.GetTooDeepLine());
+  if (passResult != 0 && pass.GetErrorCode() != KsVrmlPass1::kErrorNone &&
+      pass.GetErrorCode() != KsVrmlPass1::kErrorTooDeep) {
     if (pass.GetCutLine() > 0) {
       // Unread, the lost statements cannot be counted: where the loss
       // begins is told instead.
@@ -312,7 +315,7 @@ KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
   // ("Group children Group children ...") nest without any group, so the
   // pre-pass's bound does not cover them.
   if (depth_ >= KS_MAX_REALIZE_DEPTH) {
-    KsNoteReadError(word->text.Line());
+    KsNoteReadTooDeep(word->text.Line());
     std::fprintf(stderr, "Nesting Too Deep.\n");
     PrintErrorTail(cursor);
     KsCursorAdvance(cursor);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "scenegraph/core/node_depth.h"
 #include "scenegraph/core/partition/label_table.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/object.h"
@@ -18,7 +19,7 @@
 #include "scenegraph/core/events/sensor_table.h"
 
 // Deepest nesting of node statements inside node fields that is realised.
-constexpr int KS_MAX_REALIZE_DEPTH = 1000;
+constexpr int KS_MAX_REALIZE_DEPTH = KS_MAX_NODE_DEPTH;
 
 class KsField;
 struct KsProtoInterface;

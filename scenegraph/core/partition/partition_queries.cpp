@@ -50,6 +50,7 @@ class TimeScanner : public KsNodeScanner {
 };
 struct KnownBox {
   int result = 1;  // 1 while it is being worked out, and for no box
+  int height = 1;  // levels from the node to the deepest below it
   KsVec3f lo, hi;
 };
 
@@ -59,25 +60,41 @@ struct BoxQuery {
   int depth = 0;  // boxes being worked out inside one another
   int deepest = 0;
   int cutTold = 0;  // the query was told it went too deep
+  int reached = 0;  // deepest level met below the node being worked out
   std::unordered_map<const KsNode*, KnownBox> shared;
 };
 
-// The node's own box, one level deeper.
-int AskBox(BoxQuery& q, KsNode* node, KsVec3f* min, KsVec3f* max) {
+void TellCut(BoxQuery& q) {
+  if (q.cutTold) return;
+  q.cutTold = 1;
+  std::fprintf(stderr, "KsPartition::GetBoundingBox()\n");
+  std::fprintf(stderr, "  The scene nests deeper than %d levels; the deeper nodes are left out.\n",
+               KS_MAX_BOX_DEPTH);
+}
+
+// A node below the one being worked out, height levels deep from the next
+// level down, as a frame would meet it.
+void Reach(BoxQuery& q, int height) {
+  const int level = q.depth + height;
+  if (level > q.reached) q.reached = level;
+  if (level > KS_MAX_BOX_DEPTH) TellCut(q);
+}
+
+// The node's own box, one level deeper; *height receives its levels.
+int AskBox(BoxQuery& q, KsNode* node, KsVec3f* min, KsVec3f* max, int* height) {
+  *height = 1;
   if (q.depth >= KS_MAX_BOX_DEPTH) {
-    if (!q.cutTold) {
-      q.cutTold = 1;
-      std::fprintf(stderr, "KsPartition::GetBoundingBox()\n");
-      std::fprintf(stderr,
-                   "  The scene nests deeper than %d levels; the deeper nodes are "
-                   "left out of its box.\n",
-                   KS_MAX_BOX_DEPTH);
-    }
+    TellCut(q);
     return 1;
   }
   ++q.computed;
   if (++q.depth > q.deepest) q.deepest = q.depth;
+  const int entry = q.depth;
+  const int outer = q.reached;
+  q.reached = entry;
   const int result = node->GetBoundingBox(min, max);
+  *height = q.reached - entry + 1;
+  if (outer > q.reached) q.reached = outer;
   --q.depth;
   return result;
 }
@@ -103,6 +120,7 @@ KsBoxQueryScope::KsBoxQueryScope() : outermost_(Boxes().open == 0) {
     q.computed = 0;
     q.deepest = 0;
     q.cutTold = 0;
+    q.reached = 0;
   }
   ++q.open;
 }
@@ -115,15 +133,20 @@ KsBoxQueryScope::~KsBoxQueryScope() {
 
 long KsBoxQueryComputed() { return Boxes().computed; }
 int KsBoxQueryDeepest() { return Boxes().deepest; }
+int KsBoxQueryWasCut() { return Boxes().cutTold; }
 
 int KsChildBoundingBox(KsNode* node, KsVec3f* min, KsVec3f* max) {
   if (!node || !min || !max) return 1;
   BoxQuery& q = Boxes();
   // A node held once is reached as often as its holder: only shared
   // ones are kept.
-  if (q.open == 0 || node->GetRefCount() <= 1) return AskBox(q, node, min, max);
+  int height = 1;
+  if (q.open == 0 || node->GetRefCount() <= 1) return AskBox(q, node, min, max, &height);
   auto found = q.shared.find(node);
   if (found != q.shared.end()) {
+    // Worked out where it was met first, it nests as deep from here: a
+    // frame reaching it this way may pass the bound.
+    Reach(q, found->second.height);
     if (found->second.result != 0) return 1;
     *min = found->second.lo;
     *max = found->second.hi;
@@ -131,7 +154,7 @@ int KsChildBoundingBox(KsNode* node, KsVec3f* min, KsVec3f* max) {
   }
   q.shared.emplace(node, KnownBox());
   KnownBox box;
-  box.result = AskBox(q, node, &box.lo, &box.hi) != 0 ? 1 : 0;
+  box.result = AskBox(q, node, &box.lo, &box.hi, &box.height) != 0 ? 1 : 0;
   q.shared[node] = box;
   if (box.result != 0) return 1;
   *min = box.lo;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/node_depth.h"
 #include "scenegraph/core/object/node.h"
 
 class KsPartition;
@@ -12,7 +13,7 @@ class KsPartition;
 // Private scenes that one scan or one frame enters inside one another at
 // most; deeper instances are left out. Nodes between them count apart, so
 // that instances nested through IS add no more than this to the stack.
-constexpr int KS_MAX_INSTANCE_WALK_DEPTH = 2000;
+constexpr int KS_MAX_INSTANCE_WALK_DEPTH = KS_MAX_NODE_DEPTH;
 
 class KsCustomNode : public KsNode {
  public:

@@ -20,6 +20,12 @@ void KsNoteReadError(int line) {
   if (line > 0 && (errors->firstLine == 0 || line < errors->firstLine)) errors->firstLine = line;
 }
 
+void KsNoteReadTooDeep(int line) {
+  KsReadErrors* errors = Current();
+  if (errors && line > 0 && (errors->deepLine == 0 || line < errors->deepLine))
+    errors->deepLine = line;
+}
+
 void KsNoteReadOutOfMemory(int line) {
   KsReadErrors* errors = Current();
   if (!errors || errors->failure == kKsReadTooLarge) return;

@@ -31,6 +31,7 @@ struct KsReadErrors {
   int skipped = 0;                    // statements skipped, mismatched brackets included
   int firstLine = 0;                  // line of the first, 0 when none
   int cutLine = 0;                    // the rest of the file from this line was not read; 0 none
+  int deepLine = 0;                   // first node left out for nesting too deep; 0 none
   KsReadFailure failure = kKsReadOk;  // why the read failed, kKsReadOk when it did not
   int failureLine = 0;                // where reading stopped for a failure, 0 when unknown
   KsFloatTally floats[kKsFloatReplacementKinds];
@@ -39,6 +40,10 @@ struct KsReadErrors {
 // Notes one skipped statement into the file being read; nothing outside a
 // read.
 void KsNoteReadError(int line);
+
+// A node nested deeper than the depth bound was left out of the file being
+// read; nothing outside a read.
+void KsNoteReadTooDeep(int line);
 
 // Memory ran out for a part of the file being read (a list's values, the
 // nodes of its words): the read fails as too large for memory, at the first

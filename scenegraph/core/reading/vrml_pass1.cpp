@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "scenegraph/core/reading/read_errors.h"
 #include "scenegraph/core/reading/word_reader.h"
@@ -62,13 +63,14 @@ int KsVrmlPass1::Run(QmReadWordFile* reader) {
   error_ = kErrorNone;
   errorLine_ = 0;
   cutLine_ = 0;
+  tooDeepLine_ = 0;
   message_[0] = 0;
   reader_ = reader;
   if (!reader) return 1;
   reader->CommentOn();
   char buffer[kWordSize];
   buffer[0] = 0;
-  root_ = BuildList(buffer, 0, 0);
+  root_ = BuildTree(buffer);
   if (error_ != kErrorMemory && (Is(buffer, '}') || Is(buffer, ']') || Is(buffer, '"'))) {
     const int line = reader->GetWordLine();
     std::snprintf(message_, sizeof message_, "Parentheses No Match at %d", line);
@@ -177,25 +179,94 @@ int KsVrmlPass1::PackBracket(char* buffer, KsWordRun** out, KsWordNode** head, K
   }
 }
 
-// The word buffer is shared by every level: a level that returns leaves its
-// closing word there for the caller to check.
-KsWordNode* KsVrmlPass1::BuildList(char* buffer, int stringMode, int depth, KsWordNode* head,
-                                   KsWordNode* tail, bool pending, int pendingLength) {
-  KsWordNode** link = tail ? &tail->next : &head;
+bool KsVrmlPass1::SkipGroup(char* buffer, char open) {
+  long unclosed = 1;
+  bool inString = open == '"';
+  while (reader_->GetWord(buffer, kWordSize) > 0) {
+    if (inString) {
+      if (Is(buffer, '"')) {
+        inString = false;
+        if (--unclosed == 0) return true;
+      }
+    } else if (Is(buffer, '"')) {
+      inString = true;
+      ++unclosed;
+    } else if (Is(buffer, '[') || Is(buffer, '{')) {
+      ++unclosed;
+    } else if ((Is(buffer, ']') || Is(buffer, '}')) && --unclosed == 0) {
+      return true;
+    }
+  }
+  buffer[0] = 0;
+  return false;
+}
+
+namespace {
+// A list being read: the top level, or the children of a group.
+struct OpenList {
+  KsWordNode* group;  // null at the top level
+  KsWordNode* head;
+  KsWordNode* tail;
+  char close;  // the group's closing mark
+  void Append(KsWordNode* node) {
+    (tail ? tail->next : head) = node;
+    tail = node;
+  }
+};
+}  // namespace
+
+// The word buffer is shared by every level: a list that ends leaves its
+// closing word there for the group that holds it to check, and when that
+// word is not the group's own mark the group is lost and the list holding
+// it ends too, so that "[ Shape { } }" reports the missing ']' and the
+// enclosing brace group takes the '}'.
+KsWordNode* KsVrmlPass1::BuildTree(char* buffer) {
+  std::vector<OpenList> lists;
+  lists.push_back(OpenList{nullptr, nullptr, nullptr, 0});
+  bool pending = false;
+  int pendingLength = 0;
   for (;;) {
     int length = pendingLength;
     if (!pending) length = reader_->GetWord(buffer, kWordSize);
     pending = false;
+    const bool stringMode = lists.back().close == '"';
+    bool ended = false;
     if (length <= 0) {
       buffer[0] = 0;
-      return head;
-    }
-    if (stringMode) {
+      ended = true;
+    } else if (stringMode) {
       // Inside a string every other word, brackets included, is text.
-      if (Is(buffer, '"')) return head;
-    } else if (Is(buffer, ']') || Is(buffer, '}')) {
-      return head;
+      ended = Is(buffer, '"');
+    } else {
+      ended = Is(buffer, ']') || Is(buffer, '}');
     }
+    if (ended) {
+      // Groups close while the word is their own mark; at the top level
+      // the tree is done.
+      for (;;) {
+        if (lists.size() == 1) return lists[0].head;
+        const OpenList done = lists.back();
+        lists.pop_back();
+        done.group->child = done.head;
+        if (Is(buffer, done.close)) {
+          lists.back().Append(done.group);
+          break;
+        }
+        const int line = done.group->text.Line();
+        error_ = kErrorBracket;
+        errorLine_ = line;
+        // Ended by the end of the file, every enclosing group is left
+        // open too: the outermost is where the loss begins.
+        if (buffer[0] == 0) cutLine_ = line;
+        std::snprintf(message_, sizeof message_,
+                      done.close == ']'   ? "']' is missing for '[' at %d"
+                      : done.close == '}' ? "'}' is missing for '{' at %d"
+                                          : "Open String at %d",
+                      line);
+      }
+      continue;
+    }
+
     const char open = stringMode ? 0 : buffer[1] == 0 ? buffer[0] : 0;
     const bool group = open == '[' || open == '{' || open == '"';
     static const char* const kMarks[3] = {"[]", "{}", "\"\""};
@@ -207,50 +278,48 @@ KsWordNode* KsVrmlPass1::BuildList(char* buffer, int stringMode, int depth, KsWo
                              : NewNode(buffer, buffer[0] ? length : 0, line);
     if (!node) {
       NoteOutOfMemory(line);
-      return head;
+      return lists[0].head;
     }
-    if (group) {
-      const char close = open == '[' ? ']' : open == '{' ? '}' : '"';
-      const char* missing = open == '['   ? "']' is missing for '[' at %d"
-                            : open == '{' ? "'}' is missing for '{' at %d"
-                                          : "Open String at %d";
-      if (depth >= kMaxDepth) {
-        // Too deep to follow: reported as unmatched, nothing more read.
-        error_ = kErrorBracket;
-        errorLine_ = node->text.Line();
-        cutLine_ = node->text.Line();
-        std::snprintf(message_, sizeof message_, missing, node->text.Line());
-        buffer[0] = 0;
-        return head;
+    if (!group) {
+      lists.back().Append(node);
+      continue;
+    }
+    const char close = open == '[' ? ']' : open == '{' ? '}' : '"';
+    if (static_cast<int>(lists.size()) > kMaxDepth) {
+      // Kept empty, what it holds passed over: the rest of the file reads on.
+      if (tooDeepLine_ == 0) tooDeepLine_ = line;
+      if (error_ == kErrorNone) {
+        error_ = kErrorTooDeep;
+        errorLine_ = line;
+        std::snprintf(message_, sizeof message_, "Nesting Too Deep at %d", line);
       }
-      if (open == '[' && packNumbers_) {
-        KsWordRun* run = nullptr;
-        KsWordNode* first = nullptr;
-        KsWordNode* last = nullptr;
-        int next = 0;
-        const int packed = PackBracket(buffer, &run, &first, &last, &next);
-        if (packed < 0)
-          buffer[0] = 0;
-        else if (packed == 0)
-          node->child = BuildList(buffer, 0, depth + 1, first, last, true, next);
-        else if (run)
-          node->child.SetRun(run);
+      if (SkipGroup(buffer, open)) {
+        lists.back().Append(node);
       } else {
-        node->child = BuildList(buffer, open == '"', depth + 1);
+        // The file ends inside it: the lists holding it end there too.
+        pending = true;
+        pendingLength = 0;
       }
-      if (!Is(buffer, close)) {
-        if (error_ == kErrorMemory) return head;
-        error_ = kErrorBracket;
-        errorLine_ = node->text.Line();
-        // Ended by the end of the file, every enclosing group is left
-        // open too: the outermost is where the loss begins.
-        if (buffer[0] == 0) cutLine_ = node->text.Line();
-        std::snprintf(message_, sizeof message_, missing, node->text.Line());
-        return head;
-      }
+      continue;
     }
-    *link = node;
-    link = &node->next;
+    if (open == '[' && packNumbers_) {
+      KsWordRun* run = nullptr;
+      KsWordNode* first = nullptr;
+      KsWordNode* last = nullptr;
+      int next = 0;
+      const int packed = PackBracket(buffer, &run, &first, &last, &next);
+      if (packed < 0) return lists[0].head;
+      if (packed > 0) {
+        if (run) node->child.SetRun(run);
+        lists.back().Append(node);
+        continue;
+      }
+      lists.push_back(OpenList{node, first, last, close});
+      pending = true;
+      pendingLength = next;
+      continue;
+    }
+    lists.push_back(OpenList{node, nullptr, nullptr, close});
   }
 }
 

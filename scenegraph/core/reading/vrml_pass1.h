@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "scenegraph/core/node_depth.h"
 #include "scenegraph/core/object/object.h"
 #include "scenegraph/core/reading/local_heap.h"
 #include "scenegraph/core/reading/word_run.h"
@@ -16,11 +17,13 @@ class KsVrmlPass1 : public KsObject {
   // Groups nest no deeper than kMaxDepth. A node level takes two groups
   // as the writer puts it ("children [ Transform { ... } ]") and one as a
   // file may ("children Transform { ... }"), and the deepest body may hold
-  // a list of strings: the bound admits twice the nodes the realiser
-  // nests, and those two more, so that whatever the realiser takes is
-  // written and read back whole. Nodes stay bounded by the realiser.
-  enum { kWordSize = 256, kNodeLevels = 1000, kMaxDepth = 2 * kNodeLevels + 2 };
-  enum { kErrorNone = 0, kErrorBracket = 1, kErrorMemory = 2 };
+  // a list of strings: the bound admits twice the node levels every walk
+  // follows, and those two more, so that whatever is drawn is written and
+  // read back whole. Nodes stay bounded by the realiser.
+  enum { kWordSize = 256, kNodeLevels = KS_MAX_NODE_DEPTH, kMaxDepth = 2 * kNodeLevels + 2 };
+  // A group nested deeper than kMaxDepth is kept empty, its words passed
+  // over: kErrorTooDeep, unless a bracket or memory error came too.
+  enum { kErrorNone = 0, kErrorBracket = 1, kErrorMemory = 2, kErrorTooDeep = 3 };
 
   KsVrmlPass1();
   ~KsVrmlPass1() override;
@@ -42,6 +45,8 @@ class KsVrmlPass1 : public KsObject {
   // mark without an opening one, or a group the file ends in. 0 when the
   // tree reaches the end of the file.
   int GetCutLine() const { return cutLine_; }
+  // Line of the first group left empty for nesting too deep; 0 without one.
+  int GetTooDeepLine() const { return tooDeepLine_; }
 
   // One node a line, "%s(%d)\n", two blanks per level, to standard output.
   void Dump() const;
@@ -57,12 +62,14 @@ class KsVrmlPass1 : public KsObject {
  private:
   enum { kScratchBytes = 1024 };
 
-  // Reads the words of a group: into a run while they are plain numbers,
-  // then on as nodes. With pending, the word in buffer (length bytes, 0 at
-  // the end of input) is taken first.
-  // Already read, the list may start with head to tail.
-  KsWordNode* BuildList(char* buffer, int stringMode, int depth, KsWordNode* head = nullptr,
-                        KsWordNode* tail = nullptr, bool pending = false, int length = 0);
+  // Reads the whole file into the top-level list, groups inside one
+  // another on a stack of its own, so that no nesting of the text takes the
+  // program's stack. The word left in buffer is the one that ended the top
+  // level: a closing mark without an opening one, or empty at the end.
+  KsWordNode* BuildTree(char* buffer);
+  // Passes over the words of a group too deep to keep, up to its closing
+  // mark; false when the file ends first.
+  bool SkipGroup(char* buffer, char open);
   // Reads a bracket's words into a run while they are plain numbers. 1
   // when its closing mark came with numbers only (*run then holds them, or
   // null for an empty bracket), 0 when another word (left in buffer, its
@@ -80,6 +87,7 @@ class KsVrmlPass1 : public KsObject {
   int error_ = 0;
   int errorLine_ = 0;
   int cutLine_ = 0;
+  int tooDeepLine_ = 0;
   char message_[256] = {0};
   QmReadWordFile* reader_ = nullptr;
   KsWordNode* root_ = nullptr;

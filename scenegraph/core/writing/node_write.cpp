@@ -12,9 +12,9 @@
 #include "scenegraph/core/writing/write_context.h"
 
 namespace {
-// Deeper than anything the reader builds; only a graph made cyclic by
-// events without names could reach it.
-constexpr int kMaxWriteDepth = 2 * KS_MAX_REALIZE_DEPTH;
+// As deep as the reader builds and a frame draws; a graph that events made
+// deeper (or cyclic, without names) is refused as too deep to write.
+constexpr int kMaxWriteDepth = KS_MAX_NODE_DEPTH;
 // A list of nodes laid out as its Print does, its empty slots left out.
 int WriteNodeList(KsOutStream* stream, const KsMFNode* list, int context) {
   stream->Printf("[\n");
@@ -55,6 +55,7 @@ int KsNode::Write(KsOutStream* stream, int context) {
     std::fprintf(stderr, "KsNode::Write()\n");
     std::fprintf(stderr, "  Nesting too deep.\n");
     stream->MarkNodeFailed();
+    stream->MarkTooDeep();
     return 1;
   }
   if (name[0]) {

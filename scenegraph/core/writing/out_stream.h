@@ -47,6 +47,10 @@ class KsOutStream : public KsStream {
   // its elements without passing results up.
   void MarkNodeFailed() { nodeFailed_ = 1; }
   int GetNodeFailed() const { return nodeFailed_; }
+  // A node nested deeper than the depth bound was not written, so that a
+  // refused export tells that, not a disk or a folder.
+  void MarkTooDeep() { tooDeep_ = 1; }
+  int GetTooDeep() const { return tooDeep_; }
   // While set, nodes are written without DEF or USE (the defaults of a
   // PROTO interface: a label there names a node that no instance's copy
   // of the body holds).
@@ -57,6 +61,7 @@ class KsOutStream : public KsStream {
   std::unordered_set<const KsNode*> written_;
   int depth_ = 0;
   int nodeFailed_ = 0;
+  int tooDeep_ = 0;
   int unlabelled_ = 0;
 };
 

@@ -2,12 +2,14 @@
 // the current world matrix, and the group walk with its pickable sensor.
 #pragma once
 
+#include "scenegraph/core/node_depth.h"
+
 class KsNode;
 class KsMFNode;
 class KsMatrix;
 
 // Deepest chain of nested traversals; nodes below it are not drawn.
-constexpr int KS_MAX_TRAVERSE_DEPTH = 2000;
+constexpr int KS_MAX_TRAVERSE_DEPTH = KS_MAX_NODE_DEPTH;
 
 // Shapes one frame draws at most, and nodes it enters at most: far above
 // any real world, so that a small file whose USE graph doubles at each level

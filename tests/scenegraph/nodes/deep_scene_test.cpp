@@ -11,6 +11,7 @@
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/math/vec.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/partition/box_query.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -70,9 +71,16 @@ TEST_F(DeepSceneTest, NestsChainedThroughUseAreFreedWithoutRecursion) {
   ASSERT_EQ(scene->GetNodeCount(), 100);
   EXPECT_EQ(KsNode::GetConstructedCount(), 99000 + 2);
 
-  // N0's box is asked first and kept; every later nest finds it there.
+  // N0's box is asked first and kept; every later nest finds it there,
+  // and finds the scene as deep as a frame would: deeper than the bound,
+  // told once.
   KsVec3f lo, hi;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "KsPartition::GetBoundingBox()\n  The scene nests deeper than " +
+                std::to_string(KS_MAX_BOX_DEPTH) + " levels; the deeper nodes are left out.\n");
+  EXPECT_EQ(KsBoxQueryWasCut(), 1);
   EXPECT_EQ(lo.x, -1.0f);
   EXPECT_EQ(hi.z, 1.0f);
   EXPECT_LE(KsBoxQueryDeepest(), 2 * 990 + 3);
@@ -106,7 +114,8 @@ TEST_F(DeepSceneTest, AChainDeeperThanAFrameDrawsHasNoBoxBelowThatDepthAndIsFree
     scene->AppendNode(top);
     KsVec3f lo, hi;
     testing::internal::CaptureStderr();
-    const int result = scene->GetBoundingBox(&lo, &hi);
+    int result = 1;
+    KsOnWalkStack([&] { result = scene->GetBoundingBox(&lo, &hi); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, c.boxed ? 0 : 1) << c.length;
     EXPECT_LE(KsBoxQueryDeepest(), KS_MAX_BOX_DEPTH) << c.length;
@@ -117,7 +126,7 @@ TEST_F(DeepSceneTest, AChainDeeperThanAFrameDrawsHasNoBoxBelowThatDepthAndIsFree
       // Told once, however many levels were cut.
       EXPECT_EQ(err, "KsPartition::GetBoundingBox()\n  The scene nests deeper than " +
                          std::to_string(KS_MAX_BOX_DEPTH) +
-                         " levels; the deeper nodes are left out of its box.\n")
+                         " levels; the deeper nodes are left out.\n")
           << c.length;
     }
     delete scene;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/draw2d/screen_layer.h"
 #include "graphics/guarded_surface.h"
 #include "graphics/picking/picking.h"
 #include "graphics/primitives/primitives3d.h"
@@ -52,7 +53,8 @@ inline int SortedCount() {
 
 class RenderTest : public testing::Test {
  protected:
-  RenderTest() : surface(160, 120), pickPool(1 << 16) {}
+  static constexpr int kWidth = 160, kHeight = 120;
+  RenderTest() : surface(kWidth, kHeight), pickPool(1 << 16) {}
   void SetUp() override {
     KsNode::ResetGlobals();
     KsResetNodeFactory();
@@ -93,6 +95,26 @@ class RenderTest : public testing::Test {
       KsTraverseNode(scene->GetNode(i), &identity);
     }
     return testing::internal::GetCapturedStderr();
+  }
+
+  // A frame as the software build shows it, from the zero pose: the walk,
+  // then the sorted list far to near on the surface. The background's pixel
+  // value.
+  unsigned int Paint() {
+    PwScreenClear();
+    const unsigned int background = surface.At(0, 0);
+    PwPose zero = {};
+    PwSetEye(&zero);
+    Draw();
+    PwFlushSorted();
+    return background;
+  }
+  // Pixels of the surface that are not the background's.
+  int Drawn(unsigned int background) const {
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) drawn += surface.At(x, y) != background;
+    return drawn;
   }
 
   GuardedSurface surface;

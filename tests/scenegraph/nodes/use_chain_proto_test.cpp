@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/math/vec.h"
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/protos/custom_node.h"
@@ -88,27 +90,30 @@ TEST_F(UseChainProtoTest, AChainOfAHundredThousandGoesThroughEveryWalk) {
     ASSERT_EQ(chain->GetElements()[i]->GetRefCount(), 2) << i;
   }
 
-  // The box: the big Shape's, the chain cut where a query stops.
-  KsVec3f lo, hi;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
-  EXPECT_TRUE(kstest::Contains(testing::internal::GetCapturedStderr(), "nests deeper than"));
-  EXPECT_EQ(hi.x, 2.0f);
+  // Every walk as deep as the bound, on the stack sized for it.
+  KsOnWalkStack([&] {
+    // The box: the big Shape's, the chain cut where a query stops.
+    KsVec3f lo, hi;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
+    EXPECT_TRUE(kstest::Contains(testing::internal::GetCapturedStderr(), "nests deeper than"));
+    EXPECT_EQ(hi.x, 2.0f);
 
-  // A frame: the big Box is drawn, the chain as deep as a frame goes.
-  KsStartTraversalFrame();
-  Draw();
-  EXPECT_EQ(KsTraversalShapeVisits(), 1);
-  EXPECT_FALSE(kstest::Recorded().empty());
-  // The time pass walks the whole scene, instances included.
-  EXPECT_EQ(scene->SetTime(), 0);
+    // A frame: the big Box is drawn, the chain as deep as a frame goes.
+    KsStartTraversalFrame();
+    Draw();
+    EXPECT_EQ(KsTraversalShapeVisits(), 1);
+    EXPECT_FALSE(kstest::Recorded().empty());
+    // The time pass walks the whole scene, instances included.
+    EXPECT_EQ(scene->SetTime(), 0);
 
-  // Written text would nest as deep as the chain, deeper than a reader
-  // takes: the writing is refused, once.
-  kstest::TextStream out;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(scene->WriteHeader(&out), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsNode::Write()\n  Nesting too deep.\n");
+    // Written text would nest as deep as the chain, deeper than a reader
+    // takes: the writing is refused, once.
+    kstest::TextStream out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scene->WriteHeader(&out), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsNode::Write()\n  Nesting too deep.\n");
+  });
 
   // Freeing: TearDown counts every node destroyed.
 }
@@ -122,39 +127,60 @@ TEST_F(UseChainProtoTest, InstancesNestedInOneAnotherCountAsLevelsOfEveryWalk) {
       {30, 100},  // 3,100 levels from the Group to the Shape, 100 of them Groups
       {1, 2100},  // as many Groups as instances: both bounds met at once
   };
-  for (const Case& c : cases) {
-    KsNode::ResetGlobals();
-    EXPECT_EQ(Read(NestedInstanceChain(c.nesting, c.length)), "") << c.nesting;
-    ASSERT_EQ(scene->GetNodeCount(), 2);
+  for (const Case& c : cases)
+    KsOnWalkStack([&] {
+      KsNode::ResetGlobals();
+      EXPECT_EQ(Read(NestedInstanceChain(c.nesting, c.length)), "") << c.nesting;
+      ASSERT_EQ(scene->GetNodeCount(), 2);
+      // A read's allowance holds a few thousand instance copies, fewer
+      // levels of instances than the depth bound: every walk takes them.
+      ASSERT_LT(c.nesting * c.length, KS_MAX_INSTANCE_WALK_DEPTH);
+      KsStartTraversalFrame();
+      EXPECT_EQ(Draw(), "");
+      EXPECT_EQ(KsTraversalShapeVisits(), 1) << c.nesting;
 
-    // A frame and a scan into the instances stop 2,000 levels of instances
-    // down: the Shape below is not drawn.
-    KsStartTraversalFrame();
-    EXPECT_EQ(Draw(), "");
-    EXPECT_EQ(KsTraversalShapeVisits(), 0) << c.nesting;
-    // (From the Group: through the Switch first, the scan would find the
-    // chain's foot entered often enough already.)
-    DeepestScan scan;
-    scan.SetEnterProto(0);
-    EXPECT_EQ(scene->GetNode(1)->Scan(&scan), 0);
-    EXPECT_LE(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH + c.length) << c.nesting;
-    EXPECT_GT(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH - 2 * c.nesting) << c.nesting;
+      // Routes can go on with the chain as deep as they like: a frame and a
+      // scan into the instances stop at the bound's levels of instances,
+      // and the Shape below is not drawn.
+      std::vector<KsNode*> links;
+      links.push_back(scene->FindLabel(("A" + std::to_string(c.length - 1)).c_str()));
+      const std::string type = "P" + std::to_string(c.nesting);
+      while (c.nesting * static_cast<int>(links.size() + c.length - 1) <=
+             KS_MAX_INSTANCE_WALK_DEPTH) {
+        links.push_back(scene->CreateNode(type.c_str()));
+        ASSERT_NE(links.back(), nullptr);
+      }
+      // Joined from the top down, so that each join meets an empty link.
+      KsMFNode* top = static_cast<KsMFNode*>(scene->GetNode(1)->GetChildren());
+      top->Set(1, &links.back());
+      for (size_t i = links.size() - 1; i > 0; --i)
+        static_cast<KsMFNode*>(links[i]->LookUpMember("n"))->Set(1, &links[i - 1]);
+      KsStartTraversalFrame();
+      EXPECT_EQ(Draw(), "");
+      EXPECT_EQ(KsTraversalShapeVisits(), 0) << c.nesting;
+      // (From the Group: through the Switch first, the scan would find the
+      // chain's foot entered often enough already.)
+      DeepestScan scan;
+      scan.SetEnterProto(0);
+      EXPECT_EQ(scene->GetNode(1)->Scan(&scan), 0);
+      // (A level of instances is a node and its field on the scan's path.)
+      EXPECT_LE(scan.deepest, 2 * KS_MAX_INSTANCE_WALK_DEPTH + c.length) << c.nesting;
+      EXPECT_GT(scan.deepest, KS_MAX_INSTANCE_WALK_DEPTH - 2 * c.nesting) << c.nesting;
 
-    // From just fewer levels of instances than a walk enters, the Shape is
-    // drawn and found: the deepest walks the stack takes.
-    const int levels = (KS_MAX_INSTANCE_WALK_DEPTH - 10) / c.nesting;
-    KsNode* upper = scene->FindLabel(("A" + std::to_string(levels - 1)).c_str());
-    static_cast<KsMFNode*>(scene->GetNode(1)->GetChildren())->Set(1, &upper);
-    KsStartTraversalFrame();
-    EXPECT_EQ(Draw(), "");
-    EXPECT_EQ(KsTraversalShapeVisits(), 1) << c.nesting;
-    KsNodeFinder shapes;
-    shapes.SetTargetName("KsShape");
-    shapes.SetEnterProto(0);
-    EXPECT_EQ(scene->GetNode(1)->Scan(&shapes), 0);
-    EXPECT_EQ(shapes.GetCount(), 1) << c.nesting;
-    delete scene;
-    scene = nullptr;
-    EXPECT_EQ(KsNode::GetDestroyedCount(), KsNode::GetConstructedCount()) << c.nesting;
-  }
+      // From just fewer levels of instances than a walk enters, the Shape is
+      // drawn and found: the deepest walks the stack takes.
+      const size_t under = (KS_MAX_INSTANCE_WALK_DEPTH - 10) / c.nesting - c.length;
+      top->Set(1, &links[under]);
+      KsStartTraversalFrame();
+      EXPECT_EQ(Draw(), "");
+      EXPECT_EQ(KsTraversalShapeVisits(), 1) << c.nesting;
+      KsNodeFinder shapes;
+      shapes.SetTargetName("KsShape");
+      shapes.SetEnterProto(0);
+      EXPECT_EQ(scene->GetNode(1)->Scan(&shapes), 0);
+      EXPECT_EQ(shapes.GetCount(), 1) << c.nesting;
+      delete scene;
+      scene = nullptr;
+      EXPECT_EQ(KsNode::GetDestroyedCount(), KsNode::GetConstructedCount()) << c.nesting;
+    });
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/label_table.h"
 #include "scenegraph/core/partition/partition.h"
@@ -307,7 +308,7 @@ TEST_F(PartitionTest, DeepNestingIsRealisedWithoutOverflow) {
 
   // Bodies without braces nest without groups: the realiser bounds them.
   std::string chain;
-  for (int i = 0; i < 5000; ++i) chain += "Group children ";
+  for (int i = 0; i < KS_MAX_REALIZE_DEPTH + 10; ++i) chain += "Group children ";
   KsPartition* c = new KsPartition;
   std::string err = Realize(*c, chain);
   EXPECT_TRUE(Contains(err, "Nesting Too Deep.\n"));
@@ -317,7 +318,7 @@ TEST_F(PartitionTest, DeepNestingIsRealisedWithoutOverflow) {
 
   // Too deep for the pre-pass: the rest is refused, nothing crashes.
   std::string deeper;
-  for (int i = 0; i < 1200; ++i) deeper += "Group { child ";
+  for (int i = 0; i < KsVrmlPass1::kMaxDepth + 10; ++i) deeper += "Group { child ";
   KsPartition q;
   Realize(q, deeper);
 }
@@ -409,7 +410,7 @@ namespace {
 // Groups nested as deep as the reader follows them, in the shapes that
 // realise them recursively: braces at the top level, PROTO declarations in
 // one another's bodies, node lists, interface lists. None may exhaust the
-// stack (the programs' 8 MB; less for a test thread is not assumed).
+// stack a read runs on (the walk stack, sized from the depth bound).
 TEST_F(PartitionTest, GroupsNestedToTheReadersBoundRealiseWithoutOverflow) {
   // Each opening text opens groups groups.
   auto nest = [](const std::string& open, int groups, const std::string& close) {
@@ -428,12 +429,13 @@ TEST_F(PartitionTest, GroupsNestedToTheReadersBoundRealiseWithoutOverflow) {
       nest("Group { children ", 1, " }"),
       nest("PROTO P [ field MFNode f [ ", 2, " ] ] { Group { } }"),
   };
-  for (const std::string& text : texts) {
-    KsPartition p;
-    Realize(p, text);
-    ASSERT_GE(p.GetNodeCount(), 1) << text.substr(0, 60);
-    EXPECT_EQ(static_cast<PartitionProbe*>(p.GetNode(p.GetNodeCount() - 1))->x.Get(), 7)
-        << text.substr(0, 60);
-  }
+  for (const std::string& text : texts)
+    KsOnWalkStack([&] {
+      KsPartition p;
+      Realize(p, text);
+      ASSERT_GE(p.GetNodeCount(), 1) << text.substr(0, 60);
+      EXPECT_EQ(static_cast<PartitionProbe*>(p.GetNode(p.GetNodeCount() - 1))->x.Get(), 7)
+          << text.substr(0, 60);
+    });
 }
 }  // namespace

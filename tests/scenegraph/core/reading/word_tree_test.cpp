@@ -183,13 +183,50 @@ TEST(Pass1, NestingDepthIsBounded) {
   for (const KsWordNode* n = ok.root(); n->child; n = n->child) ++depth;
   EXPECT_EQ(depth, KsVrmlPass1::kMaxDepth);
   EXPECT_STREQ(ok.root()->next->text, "tail");
+  EXPECT_EQ(ok.pass->GetTooDeepLine(), 0);
+}
 
-  for (int deep : {KsVrmlPass1::kMaxDepth + 1, 200000}) {
-    Parsed tooDeep(Nested(deep));
-    EXPECT_NE(tooDeep.result, 0);
-    EXPECT_EQ(tooDeep.pass->GetErrorCode(), 1);
-    EXPECT_STREQ(tooDeep.pass->GetMessage(), "']' is missing for '[' at 1");
-    EXPECT_EQ(tooDeep.root(), nullptr);  // the rest of the file is not read
+// A group nested deeper than the bound is kept empty and what it holds is
+// passed over, brackets in strings included: the rest of the file reads on,
+// and the cut has a code and message of its own, not a bracket's.
+TEST(Pass1, AGroupTooDeepIsKeptEmptyAndTheRestIsRead) {
+  const int over = KsVrmlPass1::kMaxDepth + 1;
+  const std::string open(static_cast<size_t>(over), '[');
+  const std::string close(static_cast<size_t>(over), ']');
+  struct Case {
+    std::string text;
+    int code, cutLine;
+    const char* message;
+  } cases[] = {
+      {"a\nb\n" + Nested(over), KsVrmlPass1::kErrorTooDeep, 0, "Nesting Too Deep at 3"},
+      {"a\nb\n" + Nested(200000), KsVrmlPass1::kErrorTooDeep, 0, "Nesting Too Deep at 3"},
+      {"a\nb\n" + open + "{ \"] } [\" \"\" x } [ { ] ]" + close + " tail",
+       KsVrmlPass1::kErrorTooDeep, 0, "Nesting Too Deep at 3"},
+      // A later bracket error is told as one; the depth cut stays known.
+      {"a\nb\n" + Nested(over) + "\n]", KsVrmlPass1::kErrorBracket, 4, "Parentheses No Match at 4"},
+      // The file ends inside the deep group: every group holding it is lost.
+      {"a\nb\n" + open + "{ x", KsVrmlPass1::kErrorBracket, 3, "']' is missing for '[' at 3"},
+  };
+  for (const Case& c : cases) {
+    Parsed p(c.text);
+    SCOPED_TRACE(c.message);
+    EXPECT_NE(p.result, 0);
+    EXPECT_EQ(p.pass->GetErrorCode(), c.code);
+    EXPECT_STREQ(p.pass->GetMessage(), c.message);
+    EXPECT_EQ(p.pass->GetTooDeepLine(), 3);
+    EXPECT_EQ(p.pass->GetCutLine(), c.cutLine);
+    ASSERT_NE(p.root(), nullptr);
+    EXPECT_STREQ(p.root()->next->text, "b");
+    if (c.cutLine == 3) {
+      EXPECT_EQ(p.root()->next->next, nullptr);
+      continue;
+    }
+    // The bound's groups are kept, the deepest of them empty.
+    const KsWordNode* group = p.root()->next->next;
+    int depth = 0;
+    for (const KsWordNode* n = group; n->child; n = n->child) ++depth;
+    EXPECT_EQ(depth, KsVrmlPass1::kMaxDepth);
+    EXPECT_STREQ(group->next->text, "tail");
   }
 }
 

@@ -190,15 +190,7 @@ TEST_F(GridPictureTest, GridsInViewAndFarOutsideStayInTheBuffer) {
   };
   for (const char* s : scenes) {
     Read(s);
-    PwScreenClear();
-    const unsigned int background = surface.At(0, 0);
-    PwPose zero = {};
-    PwSetEye(&zero);
-    Draw();
-    PwFlushSorted();
-    int drawn = 0;
-    for (int y = 0; y < 120; ++y)
-      for (int x = 0; x < 160; ++x) drawn += surface.At(x, y) != background;
+    const int drawn = Drawn(Paint());
     if (s == scenes[0]) {
       EXPECT_GT(drawn, 0);
     }

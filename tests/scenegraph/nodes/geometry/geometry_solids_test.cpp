@@ -216,18 +216,7 @@ TEST_F(SolidsTest, DefaultsAndDuplication) {
 }
 
 // The picture: background, then the frame's sorted list far to near.
-class SolidsPictureTest : public kstest::RenderTest {
- protected:
-  unsigned int Paint() {
-    PwScreenClear();
-    const unsigned int background = surface.At(0, 0);
-    PwPose zero = {};
-    PwSetEye(&zero);
-    Draw();
-    PwFlushSorted();
-    return background;
-  }
-};
+class SolidsPictureTest : public kstest::RenderTest {};
 
 TEST_F(SolidsPictureTest, RedBoxInFrontOfTheEyeIsRedAndStaysInTheBuffer) {
   Read(

@@ -567,13 +567,7 @@ class SetsPictureTest : public SetsTest {
  protected:
   unsigned int Paint() {
     PwSetLighting(0);
-    PwScreenClear();
-    const unsigned int background = surface.At(0, 0);
-    PwPose zero = {};
-    PwSetEye(&zero);
-    Draw();
-    PwFlushSorted();
-    return background;
+    return RenderTest::Paint();
   }
   // The strongest channel of a 5-5-5 pixel, '.' for the background.
   char Hue(int x, int y, unsigned int background) const {
