@@ -4,6 +4,7 @@
 #include <new>
 
 #include "scenegraph/core/name_text.h"
+#include "scenegraph/core/reading/read_allowance.h"
 
 namespace {
 const char kDefName[] = "KsDef";
@@ -83,6 +84,7 @@ void KsLabelTable::ForgetNode(KsNode* node) {
   if (!node) return;
   while (KsDef* def = node->GetFirstLabel()) {
     ++ForgetWork();
+    KsCountWalked(1);
     def->Forget();
   }
 }

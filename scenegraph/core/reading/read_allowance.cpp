@@ -138,6 +138,16 @@ bool KsReadChargeSteps(int64_t steps) {
   return Check(a);
 }
 
+namespace {
+int64_t& Walked() {
+  static int64_t walked = 0;
+  return walked;
+}
+}  // namespace
+
+void KsCountWalked(int64_t items) { Walked() += items; }
+int64_t KsWalkedItems() { return Walked(); }
+
 bool KsReadSpent() { return State().scope && State().spent; }
 
 int64_t KsReadPeakBytes() { return State().peak; }

@@ -52,6 +52,13 @@ class KsReadAllowanceScope {
 bool KsReadAllows();
 // Adds steps to the read under way and checks as KsReadAllows does.
 bool KsReadChargeSteps(int64_t steps);
+// Items of tables, lists and paths that charged steps walk (elements a
+// cycle check looks at, routes an event passes, labels a dying node
+// clears), counted where they are walked, process-wide: what the steps
+// really cost, so that a test can hold it against what they charge.
+void KsCountWalked(int64_t items);
+int64_t KsWalkedItems();
+
 // Whether the read under way has been refused: its realisers and copies
 // stop at once, without reporting what they leave undone.
 bool KsReadSpent();
