@@ -140,6 +140,11 @@ KsReadFailure FailureOfOpen(KsFileOpenResult result) {
 }  // namespace
 
 namespace {
+// A read that could not be held whole, for its memory or its work.
+bool Refused(const KsReadErrors& errors) {
+  return errors.failure == kKsReadTooLarge || errors.failure == kKsReadTooComplex;
+}
+
 int& ReadsUnderWay() {
   static int reads = 0;
   return reads;
@@ -166,9 +171,9 @@ int KsPartition::ReadFile(const char* path) {
     result = 1;
   }
   --ReadsUnderWay();
-  // A read too large gives back all it made before the caller goes on: a
+  // A read refused gives back all it made before the caller goes on: a
   // 32-bit process must have its memory again for the next file.
-  if (result != 0 && readErrors_.failure == kKsReadTooLarge) ReleaseContents();
+  if (result != 0 && Refused(readErrors_)) ReleaseContents();
   return result;
 }
 
@@ -192,8 +197,10 @@ int KsPartition::ReadFileWhole(const char* path) {
 
   KsWorkingDirScope folder(KsFolderOfPath(path));
   KsReadErrorScope errors(&readErrors_);
-  // The word tree is the read's too.
+  // The word tree is the read's too, and the words weigh the file as they
+  // are read.
   KsReadAllowanceScope allowance(nullptr);
+  allowance.SetReader(&reader);
   const int passResult = pass.Run(&reader);
   reader.Close();
   if (pass.GetErrorCode() == KsVrmlPass1::kErrorMemory) {
@@ -213,11 +220,10 @@ int KsPartition::ReadFileWhole(const char* path) {
     }
   }
 
-  allowance.SetRoot(pass.GetRoot());
   RealizeWords(pass.GetRoot());
   // A list whose values could not be held, or a read past its allowance:
   // what was realised is not the file, and the caller drops it.
-  if (readErrors_.failure == kKsReadTooLarge) return 1;
+  if (Refused(readErrors_)) return 1;
   return 0;
 }
 
@@ -245,7 +251,10 @@ int KsPartition::RealizeWords(KsWordNode* root) {
   }
   // What was kept to the end of the read is let go by now, and charged.
   if (!KsReadAllows()) {
-    KsNoteReadOutOfMemory(0);
+    if (KsReadRefusedForSteps())
+      KsNoteReadTooComplex();
+    else
+      KsNoteReadOutOfMemory(0);
     result = 1;
   }
   return result;

@@ -218,23 +218,31 @@ TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) 
 }
 
 // Small files whose copies make tables, values and work rather than nodes:
-// each either reads or is refused with the one message, below 400 MB at
-// its peak, within its steps, and gives all back when dropped.
+// each either reads or is refused with the one message of its cause (its
+// memory, or its work), below 400 MB at its peak, within its steps, and
+// gives all back when dropped.
 TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
+  const char kTooComplex[] = "Too complex for a file of its size.";
+  const char kTooLargeLine[] = "Too large for the memory available.";
   struct Case {
     const char* name;
     std::string text;
     size_t most;  // peak allowed
+    KsReadFailure refusal;
   } cases[] = {
-      {"IS x1,000, 4 levels 10 wide", lvbench::IsBindingsWorld(1000), 400 * kMB},
-      {"1,000 interface fields", lvbench::InterfaceFieldsWorld(1000), 400 * kMB},
-      {"1,000 eventIns", lvbench::EventInsWorld(1000), 400 * kMB},
-      {"1,000 routes in the body", lvbench::BodyRoutesWorld(1000), 400 * kMB},
-      {"100,000 empty strings x1,000", lvbench::EmptyStringsWorld(100000, 1000), 400 * kMB},
+      {"IS x1,000, 4 levels 10 wide", lvbench::IsBindingsWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"1,000 interface fields", lvbench::InterfaceFieldsWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"1,000 eventIns", lvbench::EventInsWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"1,000 routes in the body", lvbench::BodyRoutesWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"100,000 empty strings x1,000", lvbench::EmptyStringsWorld(100000, 1000), 400 * kMB,
+       kKsReadTooLarge},
       // Each instance's lattice lets go of some 100,000 references that no
       // label can name again: they go at once, not at the end of the read.
-      {"lattice in 1,000 instances", lvbench::LatticeInstancesWorld(18, 50, 1000), 64 * kMB},
-      {"lattice nested 10x10x10 by IS", lvbench::NestedLatticeWorld(6, 5, 4, 10), 64 * kMB},
+      // Its peak is small: it is refused for its work.
+      {"lattice in 1,000 instances", lvbench::LatticeInstancesWorld(18, 50, 1000), 64 * kMB,
+       kKsReadTooComplex},
+      {"lattice nested 10x10x10 by IS", lvbench::NestedLatticeWorld(6, 5, 4, 10), 64 * kMB,
+       kKsReadTooComplex},
   };
   for (const Case& c : cases) {
     const std::string path = Path("hostile.wrl");
@@ -252,12 +260,15 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
       peak = kstest::PeakBytes() - before;
       const std::string err = testing::internal::GetCapturedStderr();
       if (result != 0) {
-        EXPECT_EQ(scene.GetReadErrors().failure, kKsReadTooLarge) << c.name;
-        EXPECT_EQ(CountOf(err, "Too large for the memory available."), 1) << c.name;
+        const bool work = c.refusal == kKsReadTooComplex;
+        EXPECT_EQ(scene.GetReadErrors().failure, c.refusal) << c.name;
+        EXPECT_EQ(CountOf(err, work ? kTooComplex : kTooLargeLine), 1) << c.name;
+        EXPECT_EQ(CountOf(err, work ? kTooLargeLine : kTooComplex), 0) << c.name;
         EXPECT_EQ(scene.GetNodeCount(), 0) << c.name;
         EXPECT_LE(kept, kFirstMeeting) << c.name;
       } else {
         EXPECT_EQ(CountOf(err, "Too large"), 0) << c.name;
+        EXPECT_EQ(CountOf(err, "Too complex"), 0) << c.name;
       }
       EXPECT_LE(KsReadSteps(), KsReadStepLimit() + KS_MAX_FRAME_DELIVERIES) << c.name;
     }
