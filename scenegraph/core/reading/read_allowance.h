@@ -25,10 +25,13 @@ constexpr int64_t KS_READ_BYTES_PER_BYTE = 64;
 // frame's buffers, what a 32-bit address space can safely take.
 constexpr int64_t KS_READ_BYTES_CEILING = int64_t(1536) << 20;
 // Steps, the same way: a node made or copied, a delivery, a value handed
-// on through IS or along a route, a node walked by the cycle check, a
-// reference kept to the end of the read.
+// on through IS or along a route, a node or an element walked by the cycle
+// check, a route passed, a reference kept to the end of the read. A step
+// costs at most some 100 ns natively and twice that in the 32-bit program,
+// so that a file of 4 MB is read or refused within 20 s there; ordinary
+// worlds take a few steps a byte.
 constexpr int64_t KS_READ_STEPS_FLOOR = 25000000;
-constexpr int64_t KS_READ_STEPS_PER_BYTE = 256;
+constexpr int64_t KS_READ_STEPS_PER_BYTE = 16;
 
 // The rules of the reads to come: bytes held and steps taken. Tests read
 // under small ones where the size does not matter to what they check.

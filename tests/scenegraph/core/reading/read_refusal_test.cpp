@@ -53,6 +53,9 @@ Outcome ReadAsFile(const std::string& name, const std::string& body) {
   return out;
 }
 
+// What one step may take after the check that let it: a node's blocks.
+constexpr int64_t kOneStep = 16 * 1024;
+
 std::string Repeat(int count, const std::string& text) {
   std::string t;
   for (int i = 0; i < count; ++i) t += text;
@@ -85,8 +88,9 @@ TEST_F(ReadRefusalTest, ALongListIsRefusedBeforeItsPeakPassesTheAllowance) {
     EXPECT_EQ(out.roots, 0);
     EXPECT_TRUE(KsReadWasRefused());
     EXPECT_FALSE(KsReadRefusedForSteps());
-    // Checked before each block it takes, a read never holds more.
-    EXPECT_LE(out.peak, KsReadByteLimit());
+    // Checked before each large block it takes, a read never holds more
+    // than the small blocks of one step past its limit.
+    EXPECT_LE(out.peak, KsReadByteLimit() + kOneStep);
   }
 }
 

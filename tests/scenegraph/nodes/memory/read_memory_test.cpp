@@ -27,16 +27,25 @@ const char kTooLarge[] = "KsPartition::ReadFile()\n  Too large for the memory av
 
 class ReadMemoryTest : public testing::Test {
  protected:
+  // What these tests check does not depend on the size of the allowance,
+  // only on its being kept: they read under one a fifth of a real read's,
+  // large enough for the worlds that must read (the nested lattice peaks
+  // near 40 MB), and are done in a fraction of the time.
   void SetUp() override {
     KsNode::ResetGlobals();
     KsRouter::ResetGlobals();
     KsResetProtoGlobals();
     KsResetNodeFactory();
     KsRegisterNodeLibrary();
+    KsReadRules small;
+    small.bytes.floor = 48 * (int64_t)kMB;
+    small.steps.floor = KS_READ_STEPS_FLOOR / 10;
+    KsSetReadRules(small);
   }
   void TearDown() override {
     KsResetProtoGlobals();
     KsResetNodeFactory();
+    KsResetReadAllowance();
   }
   std::string Path(const std::string& name) {
     return testing::TempDir() + "lv_read_memory_" + name;
@@ -147,7 +156,7 @@ TEST_F(ReadMemoryTest, RepeatedExternprotoStatementsReadTheirFileOnce) {
     const int64_t made = KsNode::GetConstructedCount();
     // Past the floor, and refused soon after: each copy is charged as it
     // is made (a node holds far more than 64 bytes).
-    EXPECT_LE(made, KS_READ_BYTES_FLOOR / 64);
+    EXPECT_LE(made, KsGetReadRules().bytes.floor / 64);
     EXPECT_EQ(scene.GetNodeCount(), 0);
     std::printf("%d EXTERNPROTO lines: %lld nodes made, peak %zu MB\n", statements, (long long)made,
                 peak / kMB);
@@ -164,6 +173,8 @@ TEST_F(ReadMemoryTest, RepeatedExternprotoStatementsReadTheirFileOnce) {
 // everything it made before ReadFile returns: the bytes held afterwards are
 // those held before, nothing leaks, and the next world opens.
 TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) {
+  // The ceiling, not the floor, is what the read meets here.
+  KsResetReadAllowance();
   struct Case {
     const char* name;
     std::string text;
@@ -284,6 +295,8 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
 // What the allowance must not refuse: a file of about 100 KB whose PROTO
 // copies really hold some 200 MB reads whole.
 TEST_F(ReadMemoryTest, ASmallFileThatExpandsToTwoHundredMegabytesReads) {
+  // The size is what this one checks: a real read's allowance.
+  KsResetReadAllowance();
   // Each copy holds the 10,000 points and a little more, whatever the size
   // of a point on this build.
   const int instances = (int)(200 * kMB / (10000 * sizeof(KsVec3f) + 4096));
