@@ -61,6 +61,9 @@ int Run(const char* name, const std::string& text, std::vector<unsigned char>* p
   {
     QmReadCharMemory source(text.data(), text.size());
     QmReadWordFile reader(&source);
+    // As a file is read: its words are the read's, weighed as they come.
+    KsReadAllowanceScope read(nullptr);
+    read.SetReader(&reader);
     KsVrmlPass1 pass;
     pass.Run(&reader);
     scene->RealizeTree(pass.GetRoot());
@@ -139,13 +142,15 @@ int main(int argc, char** argv) {
     failed |= Run("lattice-1m", lvbench::PaddedWorld(lattice, 1000000), &pool);
   if (wanted("lattice-4m"))
     failed |= Run("lattice-4m", lvbench::PaddedWorld(lattice, 4000000), &pool);
-  // A list whose array would pass what the process may hold: refused
-  // before it is taken.
+  // A list whose array would pass the allowance's ceiling (here 96 MB, as
+  // 1,536 MB is a real read's): refused before the array is taken.
   if (wanted("long-list")) {
     const std::string list = lvbench::LongListWorld(12000000);
-    kstest::SetThrowingCeiling(kstest::HeldBytes() + (size_t(192) << 20));
+    KsReadRules rules;
+    rules.bytes.ceiling = int64_t(96) << 20;
+    KsSetReadRules(rules);
     failed |= Run("long-list", list, &pool);
-    kstest::SetThrowingCeiling(0);
+    KsResetReadAllowance();
   }
   // Worlds of many small nodes, alone (by name) for their resident peak:
   // what counting the heap costs beside what the nodes hold.

@@ -8,6 +8,7 @@
 
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/object/read_release.h"
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/reading/file_kind.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -145,10 +146,6 @@ bool Refused(const KsReadErrors& errors) {
   return errors.failure == kKsReadTooLarge || errors.failure == kKsReadTooComplex;
 }
 
-int& ReadsUnderWay() {
-  static int reads = 0;
-  return reads;
-}
 }  // namespace
 
 int KsPartition::ReadFile(const char* path) {
@@ -156,8 +153,7 @@ int KsPartition::ReadFile(const char* path) {
   // containers of a read (a 32-bit process can reach it) fails the read
   // as too large for memory, as its allowance does. Reads of EXTERNPROTO
   // files inside it share the one boundary.
-  if (ReadsUnderWay() > 0) return ReadFileWhole(path);
-  ++ReadsUnderWay();
+  if (KsReadContext::Current()) return ReadFileWhole(path);
   int result = 1;
   try {
     result = ReadFileWhole(path);
@@ -170,7 +166,6 @@ int KsPartition::ReadFile(const char* path) {
     std::fprintf(stderr, "  Too large for the memory available.\n");
     result = 1;
   }
-  --ReadsUnderWay();
   // A read refused gives back all it made before the caller goes on: a
   // 32-bit process must have its memory again for the next file.
   if (result != 0 && Refused(readErrors_)) ReleaseContents();
@@ -195,12 +190,8 @@ int KsPartition::ReadFileWhole(const char* path) {
     return 1;
   }
 
-  KsWorkingDirScope folder(KsFolderOfPath(path));
-  KsReadErrorScope errors(&readErrors_);
-  // The word tree is the read's too, and the words weigh the file as they
-  // are read.
-  KsReadAllowanceScope allowance(nullptr);
-  allowance.SetReader(&reader);
+  KsReadContext read(path, &readErrors_);
+  read.Weigh(&reader);
   const int passResult = pass.Run(&reader);
   reader.Close();
   if (pass.GetErrorCode() == KsVrmlPass1::kErrorMemory) {
@@ -228,7 +219,9 @@ int KsPartition::ReadFileWhole(const char* path) {
 }
 
 int KsPartition::RealizeTree(KsWordNode* root) {
-  KsReadAllowanceScope allowance(root);
+  // Inside a read whose reader weighed these words already, they are not
+  // weighed again.
+  KsReadAllowanceScope allowance(KsReadUnderWay() ? nullptr : root);
   if (RealizeWords(root) == 0) return 0;
   // Refused as too large: nothing of it is kept.
   if (KsReadSpent()) ReleaseContents();

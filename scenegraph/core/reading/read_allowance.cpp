@@ -143,6 +143,8 @@ KsReadAllowanceScope::~KsReadAllowanceScope() {
   if (!outer_) a.weighed = a.closedBytes + KsReadAllowanceAccess::Weight(this);
 }
 
+bool KsReadUnderWay() { return State().scope != nullptr; }
+
 bool KsReadAllows() {
   Allowance& a = State();
   return !a.scope || Check(a, 0);

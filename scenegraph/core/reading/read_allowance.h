@@ -66,6 +66,9 @@ class KsReadAllowanceScope {
   friend struct KsReadAllowanceAccess;
 };
 
+// Whether a read is under way (some scope is open).
+bool KsReadUnderWay();
+
 // Whether the read under way may go on: checks what it holds now. The first
 // refusal says so once; from then on every check of the read refuses.
 // Always true outside a read.

@@ -9,6 +9,7 @@
 #include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/probe_nodes.h"
 #include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/scene_test_util.h"
@@ -19,12 +20,12 @@ class ReadRefusalTest : public testing::Test {
  protected:
   void SetUp() override {
     KsNode::ResetGlobals();
-    KsResetReadAllowance();
+    KsResetReads();
     kstest::RegisterProbes();
   }
   void TearDown() override {
     KsResetNodeFactory();
-    KsResetReadAllowance();
+    KsResetReads();
   }
 };
 
@@ -109,7 +110,7 @@ TEST_F(ReadRefusalTest, TooManyStepsAreTooComplexNotTooLarge) {
   EXPECT_TRUE(KsReadRefusedForSteps());
   EXPECT_EQ(KsNode::GetDestroyedCount(), KsNode::GetConstructedCount());
   // The words widen it: the same world reads under the default rules.
-  KsResetReadAllowance();
+  KsResetReads();
   const Outcome fine = ReadAsFile("refusal_steps_fine.wrl", Repeat(2000, "Group { }\n"));
   EXPECT_EQ(fine.result, 0);
   EXPECT_EQ(fine.err, "");
