@@ -153,7 +153,7 @@ int KsPartition::ReadFile(const char* path) {
   // containers of a read (a 32-bit process can reach it) fails the read
   // as too large for memory, as its allowance does. Reads of EXTERNPROTO
   // files inside it share the one boundary.
-  if (KsReadContext::Current()) return ReadFileWhole(path);
+  if (KsReadContext::InFile()) return ReadFileWhole(path);
   int result = 1;
   try {
     result = ReadFileWhole(path);
@@ -219,9 +219,7 @@ int KsPartition::ReadFileWhole(const char* path) {
 }
 
 int KsPartition::RealizeTree(KsWordNode* root) {
-  // Inside a read whose reader weighed these words already, they are not
-  // weighed again.
-  KsReadAllowanceScope allowance(KsReadUnderWay() ? nullptr : root);
+  KsReadContext read(nullptr, nullptr, root);
   if (RealizeWords(root) == 0) return 0;
   // Refused as too large: nothing of it is kept.
   if (KsReadSpent()) ReleaseContents();
@@ -230,18 +228,15 @@ int KsPartition::RealizeTree(KsWordNode* root) {
 
 int KsPartition::RealizeWords(KsWordNode* root) {
   int result = 0;
-  {
-    KsExternReadScope externFiles;
-    KsReadReleaseScope releases;
-    KsWordNode cursor = KsMakeCursor(root);
-    // A list that opens with a brace group returns after it; read on so
-    // that nothing after it is lost.
-    while (KsCursorWord(&cursor) && !KsReadSpent()) {
-      KsWordNode* before = KsCursorWord(&cursor);
-      result = RealizeNodeList(&cursor);
-      if (result != 0 || KsCursorWord(&cursor) == before) break;
-    }
+  KsWordNode cursor = KsMakeCursor(root);
+  // A list that opens with a brace group returns after it; read on so
+  // that nothing after it is lost.
+  while (KsCursorWord(&cursor) && !KsReadSpent()) {
+    KsWordNode* before = KsCursorWord(&cursor);
+    result = RealizeNodeList(&cursor);
+    if (result != 0 || KsCursorWord(&cursor) == before) break;
   }
+  KsReadContext::Current()->LetGo();
   // What was kept to the end of the read is let go by now, and charged.
   if (!KsReadAllows()) {
     if (KsReadRefusedForSteps())
