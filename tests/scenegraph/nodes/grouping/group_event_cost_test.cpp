@@ -9,27 +9,23 @@
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_interface.h"
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/scene_test_util.h"
 #include "scenegraph/nodes/node_library.h"
 
 namespace {
 
+// One reset for the read's state; the node library registered afresh.
 class GroupEventCostTest : public testing::Test {
  protected:
   void SetUp() override {
+    KsResetReads();
     KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
     KsResetNodeFactory();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override {
-    KsResetNodeFactory();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
-  }
+  void TearDown() override { KsResetReads(); }
 };
 
 std::string Repeat(int count, const std::string& text) {
