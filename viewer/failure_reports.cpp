@@ -155,6 +155,12 @@ void ViewerLoadFailureText(const KsReadErrors& failure, const char* path,
                       "LOAD FAILED\n%s\n\nThe file is too large for the memory available.", name);
       }
       break;
+    case kKsReadTooComplex:
+      std::snprintf(text, kViewerReportSize,
+                    "LOAD FAILED\n%s\n\nThe file is too complex for its size: reading it asks "
+                    "for more work than it may.",
+                    name);
+      break;
     case kKsReadNotVrml2:
       std::snprintf(text, kViewerReportSize, "LOAD FAILED\n%s\n\nThe file is not VRML 2.0.", name);
       break;

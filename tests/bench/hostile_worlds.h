@@ -169,6 +169,67 @@ inline std::string ExpandingWorld(int points, int instances) {
   return t;
 }
 
+// A PROTO with a label in its body used `instances` times, then `dropped`
+// labelled nodes that their field lets go of while the file is read (the
+// field given twice): every instance copy is a label table of its own.
+inline std::string LabelledDropsWorld(int instances, int dropped) {
+  std::string t = "#VRML V2.0 utf8\nPROTO P [ ] { DEF D Group { } }\n";
+  for (int i = 0; i < instances; ++i) t += "P { }\n";
+  for (int i = 0; i < dropped; ++i)
+    t += "Transform { children DEF B Group { } children Group { } }\n";
+  return t;
+}
+
+// `world` grown to about `bytes` by one WorldInfo of padding strings put
+// before it: text that widens a read's allowance and costs nothing to read.
+inline std::string PaddedWorld(const std::string& world, size_t bytes) {
+  const std::string line(200, 'p');
+  std::string t = "#VRML V2.0 utf8\nWorldInfo { info [\n";
+  while (t.size() + world.size() + 8 < bytes) t += "\"" + line + "\"\n";
+  t += "] }\n";
+  return t + world.substr(world.find('\n') + 1);
+}
+
+// One Coordinate whose point list holds `points` points: a list whose
+// array is most of what the file costs.
+inline std::string LongListWorld(int points) {
+  std::string t = "#VRML V2.0 utf8\nCoordinate { point [\n";
+  t.reserve(t.size() + (size_t)points * 7 + 8);
+  for (int i = 0; i < points; ++i) t += "1 2 3,\n";
+  return t + "] }\n";
+}
+
+// Ordinary worlds of many small nodes, whose memory is mostly the blocks
+// of their nodes and fields: `count` shapes each of its own, the same
+// shape used `count` times, and `count` instances of a PROTO of one shape.
+inline std::string Placed(int i) {
+  return std::to_string(i % 250) + " " + std::to_string(i / 250) + " 0";
+}
+inline std::string ShapesWorld(int count) {
+  std::string t = "#VRML V2.0 utf8\n";
+  for (int i = 0; i < count; ++i)
+    t += "Transform { translation " + Placed(i) +
+         " children Shape { appearance Appearance { material Material { } }"
+         " geometry Box { } } }\n";
+  return t;
+}
+inline std::string DefUseWorld(int count) {
+  std::string t =
+      "#VRML V2.0 utf8\nDEF S Shape { appearance Appearance { material Material { } }"
+      " geometry Box { } }\n";
+  for (int i = 0; i < count; ++i)
+    t += "Transform { translation " + Placed(i) + " children USE S }\n";
+  return t;
+}
+inline std::string ProtoShapesWorld(int count) {
+  std::string t =
+      "#VRML V2.0 utf8\nPROTO P [ field SFVec3f t 0 0 0 ] { Transform { translation IS t"
+      " children Shape { appearance Appearance { material Material { } } geometry Box { } } } "
+      "}\n";
+  for (int i = 0; i < count; ++i) t += "P { t " + Placed(i) + " }\n";
+  return t;
+}
+
 }  // namespace lvbench
 
 #endif

@@ -64,6 +64,9 @@ int Run(const char* name, const std::string& text, std::vector<unsigned char>* p
   {
     QmReadCharMemory source(text.data(), text.size());
     QmReadWordFile reader(&source);
+    // As a file is read: its words are the read's, weighed as they come.
+    KsReadAllowanceScope read(nullptr);
+    read.SetReader(&reader);
     KsVrmlPass1 pass;
     pass.Run(&reader);
     scene->RealizeTree(pass.GetRoot());
@@ -86,14 +89,17 @@ int Run(const char* name, const std::string& text, std::vector<unsigned char>* p
   const int shapes = KsTraversalShapeVisits();
   const double peakMb = (double)(kstest::PeakBytes() - before) / 1e6;
   const int nodes = KsNode::GetConstructedCount() - made;
+  const auto closing = Clock::now();
   delete scene;
+  const double close = Since(closing);
   PwReset3D();
   PwFreeSurface();
   std::printf(
-      "%-10s %5zu bytes  read %7.1f ms  scans %7.1f ms  frame %7.1f ms  total %7.1f ms"
-      "  peak %6.1f MB  %d nodes, %lld steps, %s, %d shapes drawn\n",
-      name, text.size(), read * 1e3, scans * 1e3, frame * 1e3, Since(start) * 1e3, peakMb, nodes,
-      steps, refused ? "refused" : "read", shapes);
+      "%-10s %5zu bytes  read %7.1f ms  scans %7.1f ms  frame %7.1f ms  close %7.1f ms"
+      "  total %7.1f ms  peak %6.1f MB  %d nodes, %lld steps, %s, %d shapes drawn\n",
+      name, text.size(), read * 1e3, scans * 1e3, frame * 1e3, close * 1e3, Since(start) * 1e3,
+      peakMb, nodes, steps,
+      refused ? (KsReadRefusedForSteps() ? "refused (work)" : "refused") : "read", shapes);
   std::fputs(messages.Summary().c_str(), stdout);
   std::fflush(stdout);
   return 0;
@@ -144,6 +150,31 @@ int main(int argc, char** argv) {
     if (wanted(d.name))
       KsOnWalkStack(
           [&] { failed |= Run(d.name, lvbench::DeepRedBoxWorld(d.levels, d.throughUse), &pool); });
+  // Labels let go of in a read among many tables, and the close of them.
+  if (wanted("labels")) failed |= Run("labels", lvbench::LabelledDropsWorld(20000, 20000), &pool);
+  // The lattice behind padding that widens the allowance: bounded in time
+  // by the steps it may take.
+  const std::string lattice = lvbench::LatticeInstancesWorld(18, 50, 1000);
+  if (wanted("lattice-1m"))
+    failed |= Run("lattice-1m", lvbench::PaddedWorld(lattice, 1000000), &pool);
+  if (wanted("lattice-4m"))
+    failed |= Run("lattice-4m", lvbench::PaddedWorld(lattice, 4000000), &pool);
+  // A list whose array would pass the allowance's ceiling (here 96 MB, as
+  // 1,536 MB is a real read's): refused before the array is taken.
+  if (wanted("long-list")) {
+    const std::string list = lvbench::LongListWorld(12000000);
+    KsReadRules rules;
+    rules.bytes.ceiling = int64_t(96) << 20;
+    KsSetReadRules(rules);
+    failed |= Run("long-list", list, &pool);
+    KsResetReadAllowance();
+  }
+  // Worlds of many small nodes, alone (by name) for their resident peak:
+  // what counting the heap costs beside what the nodes hold.
+  if (only == "shapes") failed |= Run("shapes", lvbench::ShapesWorld(60000), &pool);
+  if (only == "def-use") failed |= Run("def-use", lvbench::DefUseWorld(60000), &pool);
+  if (only == "proto-shapes")
+    failed |= Run("proto-shapes", lvbench::ProtoShapesWorld(30000), &pool);
   const long rss = MaxResidentKb();
   if (rss >= 0) std::printf("max resident %.1f MB\n", rss / 1024.0);
   return failed;

@@ -170,6 +170,8 @@ TEST(LoadFailureText, EveryCauseHasItsOwnWords) {
       {kKsReadTooLarge, 0, "The file is too large for the memory available."},
       {kKsReadTooLarge, 12,
        "The file is too large for the memory available (reading stopped at line 12)."},
+      {kKsReadTooComplex, 0,
+       "The file is too complex for its size: reading it asks for more work than it may."},
   };
   for (const Case& c : cases) {
     KsReadErrors e;

@@ -187,8 +187,8 @@ int KsRoute::EventOut(KsNode* node, const char* event, KsField* field) {
   }
   const int64_t values = ValueCount(field);
   // Inside a read, deliveries are its steps too: one allowance for all the
-  // cascades it sets off.
-  if (!KsReadChargeSteps(1 + values)) return 0;
+  // cascades it sets off. The route itself was charged as it was passed.
+  if (!KsReadChargeSteps(values)) return 0;
   ++g.deliveries;
   g.values += values;
   g.valuesCopied += values;
@@ -490,8 +490,12 @@ int KsRouter::EventOut(KsNode* node, const char* event, KsField* field) {
   KsRouteList& list = entry->second;
   ++list.walks;
   int result = 0;
+  // Every route passed is a step, those of other events too: a node with
+  // many routes would else make each of its events a long walk for one.
   for (size_t i = 0; i < list.routes.size() && result == 0; ++i) {
     KsRoute* route = list.routes[i];
+    KsCountWalked(1);
+    if (!KsReadChargeSteps(1)) break;
     if (route->IsDead() == 0) result = route->EventOut(node, event, field);
   }
   --list.walks;

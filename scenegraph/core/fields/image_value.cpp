@@ -5,6 +5,7 @@
 
 #include "scenegraph/core/fields/image_value.h"
 #include "scenegraph/core/memory/heap_count.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/core/reading/word_convert.h"
 #include "scenegraph/core/reading/word_tree.h"
@@ -199,7 +200,7 @@ KsImage::KsImage(KsWordNode* cursor) {
     }
     if ((i + 1) * pixelSize > capacity) {
       const int64_t grown = capacity * 2 < bytes ? capacity * 2 : bytes;
-      void* larger = KsHeapResize(pixels, (size_t)grown);
+      void* larger = KsReadAllowsMore(grown) ? KsHeapResize(pixels, (size_t)grown) : nullptr;
       if (!larger) {
         KsHeapFree(pixels);
         PassOverPixels(cursor, count - i);

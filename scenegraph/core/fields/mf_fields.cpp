@@ -13,6 +13,7 @@
 #include "scenegraph/core/object/read_release.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/core/partition/partition.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/reading/read_errors.h"
 #include "scenegraph/core/reading/word_convert.h"
 #include "scenegraph/core/reading/word_reading.h"
@@ -115,6 +116,11 @@ T* MoveArray(T* from, int count, int capacity) {
   return array;
 }
 
+template <class T>
+int64_t Bytes(int count) {
+  return static_cast<int64_t>(count) * static_cast<int64_t>(sizeof(T));
+}
+
 }  // namespace
 
 // ---- shared list behaviour
@@ -157,7 +163,7 @@ int KsMField<T>::Set(int count, const T* elements) {
   int newCount = 0;
   bool failed = false;
   if (count > 0 && elements != nullptr) {
-    copy = CopyArray(elements, count);
+    copy = KsReadAllowsMore(Bytes<T>(count)) ? CopyArray(elements, count) : nullptr;
     if (copy == nullptr)
       failed = true;
     else
@@ -289,8 +295,10 @@ void KsMField<T>::ParseWords(KsPartition* partition, KsWordNode* first, int word
   int capacity = failed ? 0 : words / per + (words % per != 0 ? 1 : 0);
   T* array = nullptr;
   int n = 0;
-  if (capacity > 0) {
-    array = new (std::nothrow) T[capacity];
+  // The read is refused before a list takes what its allowance has not
+  // room for, not after: a list may be most of a file's memory.
+  if (capacity > 0 && !failed) {
+    array = KsReadAllowsMore(Bytes<T>(capacity)) ? new (std::nothrow) T[capacity] : nullptr;
     failed = array == nullptr;
   }
   KsWordNode inner = KsMakeCursor(first);
@@ -306,9 +314,15 @@ void KsMField<T>::ParseWords(KsPartition* partition, KsWordNode* first, int word
     // cut short) must not stall the walk.
     if (KsCursorWord(&inner) == start) KsCursorAdvance(&inner);
     if (!KeepInList(element)) continue;
+    // Elements that hold memory of their own (texts, pixels) are checked
+    // as they come.
+    if (!std::is_trivially_copyable<T>::value && (n & 1023) == 1023 && !KsReadAllows()) {
+      failed = true;
+      break;
+    }
     if (n == capacity) {
       const int grown = capacity < 4 ? 4 : capacity * 2;
-      T* bigger = MoveArray(array, n, grown);
+      T* bigger = KsReadAllowsMore(Bytes<T>(grown)) ? MoveArray(array, n, grown) : nullptr;
       if (bigger == nullptr) {
         failed = true;
         break;
@@ -321,7 +335,7 @@ void KsMField<T>::ParseWords(KsPartition* partition, KsWordNode* first, int word
     if (CopyElement(array[n], element) == 0) ++n;
   }
   if (!failed && n < capacity) {
-    T* exact = n > 0 ? MoveArray(array, n, n) : nullptr;
+    T* exact = n > 0 && KsReadAllowsMore(Bytes<T>(n)) ? MoveArray(array, n, n) : nullptr;
     if (n > 0 && exact == nullptr) {
       failed = true;
     } else {
@@ -333,8 +347,9 @@ void KsMField<T>::ParseWords(KsPartition* partition, KsWordNode* first, int word
     delete[] array;
     array = nullptr;
     n = 0;
-    // An empty list in place of the file's would pass for what it holds.
-    KsNoteReadOutOfMemory(line);
+    // An empty list in place of the file's would pass for what it holds. A
+    // read refused for its work says so as it ends.
+    if (!KsReadRefusedForSteps()) KsNoteReadOutOfMemory(line);
   }
   BeforeSet();
   ClearElements();

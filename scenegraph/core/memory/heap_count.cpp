@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
 
@@ -28,80 +28,63 @@ bool Admit(size_t charged) {
   return true;
 }
 
-// Blocks of the default alignment. Under AddressSanitizer the C library
-// tells a block's size, so that the sanitizer still sees the exact block;
-// elsewhere a header in front keeps the charge, which costs a read no call
-// into the C library for each block it makes or frees.
-#if defined(__SANITIZE_ADDRESS__)
-#define KS_HEAP_ASKS_LIBRARY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KS_HEAP_ASKS_LIBRARY 1
-#endif
+// Blocks of the default alignment carry no header: a block is charged by
+// the size asked for, which a sized delete hands back, and which the C
+// library's own record of the block gives for the rest (glibc rounds it
+// the way Charge does; the Windows runtime keeps it exactly). Only large
+// blocks, which glibc may map apart and round to pages, are charged by what
+// the library says they hold, asked once as they are made and once as they
+// go.
+#if defined(_WIN32)
+size_t LibrarySize(void* p) { return _msize(p); }
+#elif defined(__GLIBC__)
+size_t LibrarySize(void* p) { return malloc_usable_size(p); }
+#else
+#error "the heap count needs the C library's size of a block"
 #endif
 
-#if defined(KS_HEAP_ASKS_LIBRARY) && defined(__GLIBC__)
+constexpr size_t kAskAbove = size_t(64) << 10;
+
+size_t ChargeOfNew(void* p, size_t size) {
+  return size < kAskAbove ? Charge(size) : Charge(LibrarySize(p));
+}
+
+// A block going back: its size when the caller knows it, 0 when not.
+size_t ChargeOfOld(void* p, size_t known) {
+  if (known != 0 && known < kAskAbove) return Charge(known);
+  return Charge(LibrarySize(p));
+}
+
 void* Plain(size_t size) {
+  const bool small = size < kAskAbove;
+  if (small && !Admit(Charge(size))) return nullptr;
   void* p = std::malloc(size ? size : 1);
-  if (!p) return nullptr;
-  if (!Admit(Charge(malloc_usable_size(p)))) {
+  if (small) {
+    if (!p) g_held -= Charge(size);
+    return p;
+  }
+  if (p && !Admit(ChargeOfNew(p, size))) {
     std::free(p);
     return nullptr;
   }
   return p;
 }
 
-void FreePlain(void* p) {
+void FreePlain(void* p, size_t known = 0) {
   if (!p) return;
-  g_held -= Charge(malloc_usable_size(p));
+  g_held -= ChargeOfOld(p, known);
   std::free(p);
 }
 
 void* Resize(void* p, size_t size) {
-  const size_t old = Charge(malloc_usable_size(p));
+  const size_t old = ChargeOfOld(p, 0);
   if (g_ceiling != 0 && g_held - old + Charge(size) > g_ceiling) return nullptr;
   void* q = std::realloc(p, size ? size : 1);
   if (!q) return nullptr;
-  g_held = g_held - old + Charge(malloc_usable_size(q));
+  g_held = g_held - old + ChargeOfNew(q, size);
   if (g_held > g_peak) g_peak = g_held;
   return q;
 }
-#else
-constexpr size_t kHeader = 16;
-
-void* Plain(size_t size) {
-  const size_t charged = Charge(size);
-  if (size > SIZE_MAX - kHeader || !Admit(charged)) return nullptr;
-  unsigned char* raw = static_cast<unsigned char*>(std::malloc(size + kHeader));
-  if (!raw) {
-    g_held -= charged;
-    return nullptr;
-  }
-  *reinterpret_cast<size_t*>(raw) = charged;
-  return raw + kHeader;
-}
-
-void FreePlain(void* p) {
-  if (!p) return;
-  unsigned char* raw = static_cast<unsigned char*>(p) - kHeader;
-  g_held -= *reinterpret_cast<size_t*>(raw);
-  std::free(raw);
-}
-
-void* Resize(void* p, size_t size) {
-  unsigned char* raw = static_cast<unsigned char*>(p) - kHeader;
-  const size_t old = *reinterpret_cast<size_t*>(raw);
-  const size_t charged = Charge(size);
-  if (size > SIZE_MAX - kHeader) return nullptr;
-  if (g_ceiling != 0 && g_held - old + charged > g_ceiling) return nullptr;
-  unsigned char* moved = static_cast<unsigned char*>(std::realloc(raw, size + kHeader));
-  if (!moved) return nullptr;
-  *reinterpret_cast<size_t*>(moved) = charged;
-  g_held = g_held - old + charged;
-  if (g_held > g_peak) g_peak = g_held;
-  return moved + kHeader;
-}
-#endif
 
 // Over-aligned blocks (the parse arena's): the block malloc gave and the
 // charge sit just in front.
@@ -179,8 +162,8 @@ void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexce
 }
 void operator delete(void* p) noexcept { FreePlain(p); }
 void operator delete[](void* p) noexcept { FreePlain(p); }
-void operator delete(void* p, size_t) noexcept { FreePlain(p); }
-void operator delete[](void* p, size_t) noexcept { FreePlain(p); }
+void operator delete(void* p, size_t n) noexcept { FreePlain(p, n); }
+void operator delete[](void* p, size_t n) noexcept { FreePlain(p, n); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { FreePlain(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { FreePlain(p); }
 void operator delete(void* p, std::align_val_t) noexcept { FreeAligned(p); }

@@ -125,7 +125,7 @@ KsNode::KsNode() {
 // their node references were released in Unref.
 KsNode::~KsNode() {
   ++Globals().destroyed;
-  if (labelled_) KsLabelTable::ForgetNode(this);
+  if (labels_) KsLabelTable::ForgetNode(this);
   ForgetRoutes();
   if (TheScratch().owner == this) TheScratch().owner = nullptr;
   delete[] members_;

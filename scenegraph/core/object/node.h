@@ -21,6 +21,7 @@ class KsVec3f;
 class KsCol;
 class KsNode;
 class KsDuplicatorList;
+class KsDef;
 
 // Longest DEF name kept, plus its NUL.
 constexpr int KS_NAME_SIZE = 256;
@@ -103,11 +104,13 @@ class KsNode : public KsObject {
   // Names and members.
   int SetDefineName(const char* name);
   const char* GetDefineName() const { return defName_; }
-  // Set by a label table that names this node, so that destruction
-  // removes the node from the labels instead of leaving them dangling.
-  void MarkLabelled() { labelled_ = 1; }
-  // Whether some label has named it (a USE may name it again).
-  bool IsLabelled() const { return labelled_ != 0; }
+  // The first of the labels that name this node (they link on among
+  // themselves), kept by the label tables, so that destruction clears
+  // exactly those instead of leaving them dangling.
+  KsDef* GetFirstLabel() const { return labels_; }
+  void SetFirstLabel(KsDef* label) { labels_ = label; }
+  // Whether some label names it (a USE may name it again).
+  bool IsLabelled() const { return labels_ != nullptr; }
   // Set by a router holding a route from or to this node, likewise.
   void MarkRouted() { routed_ = 1; }
   KsField* LookUpMember(const char* name);
@@ -165,7 +168,7 @@ class KsNode : public KsObject {
   char defName_[KS_NAME_SIZE] = {0};
   int refCount_ = 0;
   int scanning_ = 0;  // guards Scan against cycles through addChildren
-  int labelled_ = 0;
   int routed_ = 0;
-  int dying_ = 0;  // queued to be freed by the outermost release
+  int dying_ = 0;            // queued to be freed by the outermost release
+  KsDef* labels_ = nullptr;  // not owned: the label tables own them
 };

@@ -11,6 +11,7 @@
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/fields/sf_fields.h"
+#include "scenegraph/core/reading/read_allowance.h"
 
 namespace {
 constexpr int kReports = 5;
@@ -28,6 +29,7 @@ Checks& State() {
 using NodeSet = std::unordered_set<KsNode*>;
 
 void Push(std::vector<KsNode*>& stack, NodeSet& seen, const NodeSet* clean, KsNode* node) {
+  KsCountWalked(1);
   if (!node || (clean && clean->count(node) != 0)) return;
   if (seen.insert(node).second) stack.push_back(node);
 }
@@ -64,6 +66,8 @@ bool Contains(KsNode* candidate, KsNode* node, NodeSet* clean) {
         Push(stack, seen, clean, static_cast<const KsSFNode*>(field)->Get());
       } else if (std::strcmp(kind, "KsMFNode") == 0) {
         const KsMFNode* list = static_cast<const KsMFNode*>(field);
+        // Every element costs a look-up, the same node many times over too.
+        looked += list->GetCount();
         for (int k = 0; k < list->GetCount(); ++k) Push(stack, seen, clean, list->GetElements()[k]);
       }
     }
@@ -100,6 +104,11 @@ int KsDropHoldersOf(KsNode* owner, const char* member, KsNode** nodes, int count
   NodeSet before;
   for (int i = 0; held && i < heldCount; ++i)
     if (held[i]) before.insert(held[i]);
+  if (held && heldCount > 0) {
+    KsCountWalked(heldCount);
+    KsCascadeWork work;
+    work.Charge(heldCount, member);
+  }
   // What one candidate's walk found clear is not walked again for the next.
   NodeSet clean;
   int kept = 0;

@@ -12,7 +12,11 @@ KsReadReleaseScope*& Current() {
 
 KsReadReleaseScope::KsReadReleaseScope() : outer_(Current()) { Current() = this; }
 
-KsReadReleaseScope::~KsReadReleaseScope() {
+KsReadReleaseScope::~KsReadReleaseScope() { End(); }
+
+void KsReadReleaseScope::End() {
+  if (ended_) return;
+  ended_ = true;
   Current() = outer_;
   // Each is a reference of its own: a node freed here may release others
   // of the list, which their own entries still hold.

@@ -17,12 +17,15 @@ class KsReadReleaseScope {
  public:
   KsReadReleaseScope();
   ~KsReadReleaseScope();
+  // Drops what it kept now, before the scope goes (the innermost only).
+  void End();
   KsReadReleaseScope(const KsReadReleaseScope&) = delete;
   KsReadReleaseScope& operator=(const KsReadReleaseScope&) = delete;
 
  private:
   KsReadReleaseScope* outer_;
   std::vector<KsNode*> held_;
+  bool ended_ = false;
   friend void KsReleaseAfterRead(KsNode* node);
   friend long long KsReadReleasesPending();
 };

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "scenegraph/core/name_text.h"
+#include "scenegraph/core/reading/read_allowance.h"
 
 namespace {
 const char kDefName[] = "KsDef";
@@ -11,35 +12,39 @@ const char kLabelTableName[] = "KsLabelTable";
 KsClassRecord* g_defRecord = nullptr;
 KsClassRecord* g_labelTableRecord = nullptr;
 
-// The first of every table alive, so that a destroyed node can be removed
-// from them.
-KsLabelTable*& FirstLive() {
-  static KsLabelTable* first = nullptr;
-  return first;
+long long& ForgetWork() {
+  static long long work = 0;
+  return work;
 }
 }  // namespace
 
 KsDef::KsDef(const char* name, KsNode* node) : node_(node) {
   KsClassManager::Ensure(&g_defRecord, kDefName, KsObject::ClassRecord());
   KsCopyName(name_, name);
+  if (!node_) return;
+  nextOfNode_ = node_->GetFirstLabel();
+  if (nextOfNode_) nextOfNode_->prevOfNode_ = this;
+  node_->SetFirstLabel(this);
 }
+KsDef::~KsDef() { Forget(); }
 const char* KsDef::GetClassName() const { return kDefName; }
 KsClassRecord* KsDef::GetClassInfo() const { return g_defRecord; }
 
+void KsDef::Forget() {
+  if (!node_) return;
+  if (prevOfNode_)
+    prevOfNode_->nextOfNode_ = nextOfNode_;
+  else
+    node_->SetFirstLabel(nextOfNode_);
+  if (nextOfNode_) nextOfNode_->prevOfNode_ = prevOfNode_;
+  prevOfNode_ = nextOfNode_ = nullptr;
+  node_ = nullptr;
+}
+
 KsLabelTable::KsLabelTable() {
   KsClassManager::Ensure(&g_labelTableRecord, kLabelTableName, KsObject::ClassRecord());
-  nextLive_ = FirstLive();
-  if (nextLive_) nextLive_->prevLive_ = this;
-  FirstLive() = this;
 }
-KsLabelTable::~KsLabelTable() {
-  Clear();
-  if (prevLive_)
-    prevLive_->nextLive_ = nextLive_;
-  else
-    FirstLive() = nextLive_;
-  if (nextLive_) nextLive_->prevLive_ = prevLive_;
-}
+KsLabelTable::~KsLabelTable() { Clear(); }
 const char* KsLabelTable::GetClassName() const { return kLabelTableName; }
 KsClassRecord* KsLabelTable::GetClassInfo() const { return g_labelTableRecord; }
 
@@ -48,10 +53,6 @@ int KsLabelTable::Add(const char* name, KsNode* node) {
   if (!def) return 1;
   entries_.push_back(def);
   latest_[def->GetName()] = def;
-  if (node) {
-    byNode_.emplace(node, def);
-    node->MarkLabelled();
-  }
   return 0;
 }
 
@@ -72,17 +73,21 @@ int KsLabelTable::Get(int i, char* name, KsNode** node) const {
 }
 
 void KsLabelTable::Clear() {
-  // Emptied with their room, as a new table is.
+  // Emptied with their room, as a new table is. Each label leaves its
+  // node's list as it goes.
   decltype(latest_)().swap(latest_);
-  decltype(byNode_)().swap(byNode_);
   for (KsDef* def : entries_) delete def;
   decltype(entries_)().swap(entries_);
 }
 
 void KsLabelTable::ForgetNode(KsNode* node) {
-  for (KsLabelTable* table = FirstLive(); table; table = table->nextLive_) {
-    auto range = table->byNode_.equal_range(node);
-    for (auto it = range.first; it != range.second; ++it) it->second->Forget();
-    table->byNode_.erase(range.first, range.second);
+  if (!node) return;
+  while (KsDef* def = node->GetFirstLabel()) {
+    ++ForgetWork();
+    KsCountWalked(1);
+    def->Forget();
   }
 }
+
+long long KsLabelTable::GetForgetWork() { return ForgetWork(); }
+void KsLabelTable::ResetForgetWork() { ForgetWork() = 0; }

@@ -9,20 +9,30 @@
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/object.h"
 
-// One label: name (cut at 255 characters) and node (not referenced).
+// One label: name (cut at 255 characters) and node (not referenced). The
+// labels naming one node are linked through themselves, from the node, so
+// that a node that dies finds exactly its own labels.
 class KsDef : public KsObject {
  public:
   KsDef(const char* name, KsNode* node);
+  ~KsDef() override;
+  KsDef(const KsDef&) = delete;
+  KsDef& operator=(const KsDef&) = delete;
   const char* GetClassName() const override;
   KsClassRecord* GetClassInfo() const override;
 
   const char* GetName() const { return name_; }
   KsNode* GetNode() const { return node_; }
-  void Forget() { node_ = nullptr; }
+  // The label names nothing from then on.
+  void Forget();
 
  private:
   char name_[KS_NAME_SIZE];
   KsNode* node_;
+  // The other labels of the same node, in any table.
+  KsDef* prevOfNode_ = nullptr;
+  KsDef* nextOfNode_ = nullptr;
+  friend class KsLabelTable;
 };
 
 class KsLabelTable : public KsObject {
@@ -45,19 +55,18 @@ class KsLabelTable : public KsObject {
   int Get(int i, char* name, KsNode** node) const;
   void Clear();
 
-  // Called as a labelled node is destroyed: every label of every live
-  // table that names it names nothing from then on.
+  // Called as a labelled node is destroyed: every label that names it, in
+  // any table, names nothing from then on. Costs the labels of that node,
+  // whatever the number of tables alive.
   static void ForgetNode(KsNode* node);
+  // Labels visited by ForgetNode since the last reset, process-wide: what
+  // freeing labelled nodes costs.
+  static long long GetForgetWork();
+  static void ResetForgetWork();
 
  private:
   // Stored oldest first; index i of the interface counts from the back.
   std::vector<KsDef*> entries_;
   // Latest entry per name, so that look-ups stay constant time.
   std::unordered_map<std::string, KsDef*> latest_;
-  // Entries by node, for ForgetNode.
-  std::unordered_multimap<KsNode*, KsDef*> byNode_;
-  // The live tables, linked through themselves: keeping them costs no
-  // memory that a read would leave behind.
-  KsLabelTable* prevLive_ = nullptr;
-  KsLabelTable* nextLive_ = nullptr;
 };

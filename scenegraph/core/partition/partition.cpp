@@ -8,6 +8,7 @@
 
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/object/read_release.h"
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/reading/file_kind.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -140,10 +141,11 @@ KsReadFailure FailureOfOpen(KsFileOpenResult result) {
 }  // namespace
 
 namespace {
-int& ReadsUnderWay() {
-  static int reads = 0;
-  return reads;
+// A read that could not be held whole, for its memory or its work.
+bool Refused(const KsReadErrors& errors) {
+  return errors.failure == kKsReadTooLarge || errors.failure == kKsReadTooComplex;
 }
+
 }  // namespace
 
 int KsPartition::ReadFile(const char* path) {
@@ -151,8 +153,7 @@ int KsPartition::ReadFile(const char* path) {
   // containers of a read (a 32-bit process can reach it) fails the read
   // as too large for memory, as its allowance does. Reads of EXTERNPROTO
   // files inside it share the one boundary.
-  if (ReadsUnderWay() > 0) return ReadFileWhole(path);
-  ++ReadsUnderWay();
+  if (KsReadContext::InFile()) return ReadFileWhole(path);
   int result = 1;
   try {
     result = ReadFileWhole(path);
@@ -165,10 +166,9 @@ int KsPartition::ReadFile(const char* path) {
     std::fprintf(stderr, "  Too large for the memory available.\n");
     result = 1;
   }
-  --ReadsUnderWay();
-  // A read too large gives back all it made before the caller goes on: a
+  // A read refused gives back all it made before the caller goes on: a
   // 32-bit process must have its memory again for the next file.
-  if (result != 0 && readErrors_.failure == kKsReadTooLarge) ReleaseContents();
+  if (result != 0 && Refused(readErrors_)) ReleaseContents();
   return result;
 }
 
@@ -190,10 +190,8 @@ int KsPartition::ReadFileWhole(const char* path) {
     return 1;
   }
 
-  KsWorkingDirScope folder(KsFolderOfPath(path));
-  KsReadErrorScope errors(&readErrors_);
-  // The word tree is the read's too.
-  KsReadAllowanceScope allowance(nullptr);
+  KsReadContext read(path, &readErrors_);
+  read.Weigh(&reader);
   const int passResult = pass.Run(&reader);
   reader.Close();
   if (pass.GetErrorCode() == KsVrmlPass1::kErrorMemory) {
@@ -216,16 +214,15 @@ int KsPartition::ReadFileWhole(const char* path) {
     }
   }
 
-  allowance.SetRoot(pass.GetRoot());
   RealizeWords(pass.GetRoot());
   // A list whose values could not be held, or a read past its allowance:
   // what was realised is not the file, and the caller drops it.
-  if (readErrors_.failure == kKsReadTooLarge) return 1;
+  if (Refused(readErrors_)) return 1;
   return 0;
 }
 
 int KsPartition::RealizeTree(KsWordNode* root) {
-  KsReadAllowanceScope allowance(root);
+  KsReadContext read(nullptr, nullptr, root);
   if (RealizeWords(root) == 0) return 0;
   // Refused as too large: nothing of it is kept.
   if (KsReadSpent()) ReleaseContents();
@@ -234,21 +231,21 @@ int KsPartition::RealizeTree(KsWordNode* root) {
 
 int KsPartition::RealizeWords(KsWordNode* root) {
   int result = 0;
-  {
-    KsExternReadScope externFiles;
-    KsReadReleaseScope releases;
-    KsWordNode cursor = KsMakeCursor(root);
-    // A list that opens with a brace group returns after it; read on so
-    // that nothing after it is lost.
-    while (KsCursorWord(&cursor) && !KsReadSpent()) {
-      KsWordNode* before = KsCursorWord(&cursor);
-      result = RealizeNodeList(&cursor);
-      if (result != 0 || KsCursorWord(&cursor) == before) break;
-    }
+  KsWordNode cursor = KsMakeCursor(root);
+  // A list that opens with a brace group returns after it; read on so
+  // that nothing after it is lost.
+  while (KsCursorWord(&cursor) && !KsReadSpent()) {
+    KsWordNode* before = KsCursorWord(&cursor);
+    result = RealizeNodeList(&cursor);
+    if (result != 0 || KsCursorWord(&cursor) == before) break;
   }
+  KsReadContext::Current()->LetGo();
   // What was kept to the end of the read is let go by now, and charged.
   if (!KsReadAllows()) {
-    KsNoteReadOutOfMemory(0);
+    if (KsReadRefusedForSteps())
+      KsNoteReadTooComplex();
+    else
+      KsNoteReadOutOfMemory(0);
     result = 1;
   }
   return result;

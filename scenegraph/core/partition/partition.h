@@ -133,7 +133,7 @@ class KsPartition : public KsObject {
  private:
   // ReadFile without the outermost read's guard against memory running out.
   int ReadFileWhole(const char* path);
-  // RealizeTree inside an allowance already open.
+  // The words of a read whose context is open.
   int RealizeWords(KsWordNode* root);
   // Every node, label, route, interface and declaration let go: what the
   // destructor does, and what a read too large does before it returns.

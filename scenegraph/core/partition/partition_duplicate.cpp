@@ -292,6 +292,7 @@ int KsPartition::OwnerMemberChanged(const char* name, KsField* field) {
     const int64_t values = KsCascadeWork::ValuesOf(field);
     for (const KsIsTable* is : *bindings) {
       taken = 1;
+      KsCountWalked(1);
       if (work.Charge(values, name) != 0 || !KsReadAllows()) break;
       KsField* target = is->innerNode ? is->innerNode->LookUpMember(is->innerMember) : nullptr;
       if (!target) {

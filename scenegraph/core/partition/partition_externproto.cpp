@@ -92,7 +92,11 @@ void ReleaseKept(ExternState& state) {
 
 KsExternReadScope::KsExternReadScope() { ++Extern().scopes; }
 
-KsExternReadScope::~KsExternReadScope() {
+KsExternReadScope::~KsExternReadScope() { End(); }
+
+void KsExternReadScope::End() {
+  if (ended_) return;
+  ended_ = true;
   ExternState& state = Extern();
   if (--state.scopes > 0) return;
   state.scopes = 0;

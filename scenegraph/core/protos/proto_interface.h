@@ -131,8 +131,13 @@ class KsExternReadScope {
  public:
   KsExternReadScope();
   ~KsExternReadScope();
+  // Lets the files go now, before the scope goes.
+  void End();
   KsExternReadScope(const KsExternReadScope&) = delete;
   KsExternReadScope& operator=(const KsExternReadScope&) = delete;
+
+ private:
+  bool ended_ = false;
 };
 
 // EXTERNPROTO reading state (depth, files being read and kept), instance

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "scenegraph/core/reading/local_heap.h"
+#include "scenegraph/core/reading/read_allowance.h"
 
 namespace {
 KsClassRecord* g_heapRecord = nullptr;
@@ -63,6 +64,11 @@ unsigned char* KsLocalHeap::TakeNewBlock(KsLocalHeapLst** list, int size) {
   const int capacity = size > kBlockSize ? size : (int)kBlockSize;
   HeapBudget& budget = Budget();
   if (budget.limit != 0 && (size_t)capacity > budget.limit - std::min(budget.limit, budget.held)) {
+    delete block;
+    return nullptr;
+  }
+  // A read's words are its memory too: it is refused as they grow.
+  if (!KsReadAllowsMore(capacity)) {
     delete block;
     return nullptr;
   }

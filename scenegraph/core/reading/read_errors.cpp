@@ -33,6 +33,13 @@ void KsNoteReadOutOfMemory(int line) {
   errors->failureLine = line;
 }
 
+void KsNoteReadTooComplex() {
+  KsReadErrors* errors = Current();
+  if (!errors || errors->failure != kKsReadOk) return;
+  errors->failure = kKsReadTooComplex;
+  errors->failureLine = 0;
+}
+
 KsReadErrorScope::KsReadErrorScope(KsReadErrors* errors) : outer_(Current()) { Current() = errors; }
 
 bool KsNoteFloatReplaced(KsFloatReplacement kind, const char* text) {

@@ -12,6 +12,7 @@ enum KsReadFailure {
   kKsReadNotVrml2,    // opened, but its first line is no VRML 2.0 header
   kKsReadTooLarge,    // memory ran out while reading it
   kKsReadEmpty,       // opened, but it holds nothing
+  kKsReadTooComplex,  // it asked more work than a file of its size may
 };
 
 // Numbers read as another value than their text's.
@@ -49,6 +50,9 @@ void KsNoteReadTooDeep(int line);
 // nodes of its words): the read fails as too large for memory, at the first
 // such line. Nothing outside a read.
 void KsNoteReadOutOfMemory(int line);
+// The read took more steps than its file allows: it fails as too complex,
+// unless it failed already. Nothing outside a read.
+void KsNoteReadTooComplex();
 
 // Counts a replaced number into the file being read and returns true;
 // outside a read returns false and counts nothing.

@@ -213,6 +213,7 @@ std::FILE* QmReadWordFile::Open(const char* path) {
   lineCount_ = 1;
   wordLine_ = 1;
   stringPieces_ = 0;
+  wordBytes_ = 0;
   source_ = &file_;
   return file_.Open(path);
 }
@@ -412,6 +413,12 @@ int QmReadWordFile::OnCharacter(WordOut& out, const unsigned char* ch, int n) {
 }
 
 int QmReadWordFile::GetWord(char* buffer, int size) {
+  const int length = ReadWord(buffer, size);
+  if (length > 0) wordBytes_ += length + 1;
+  return length;
+}
+
+int QmReadWordFile::ReadWord(char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = 0;
   WordOut out = {buffer, size - 1, 0};
@@ -460,6 +467,7 @@ int QmReadWordFile::TakeListWords(const bool* allowed, int maxLength, QmWordSink
         result = 1;
         break;
       }
+      wordBytes_ += 2;
       wordLine_ = lineCount_;
       ++at;
       continue;
@@ -482,6 +490,7 @@ int QmReadWordFile::TakeListWords(const bool* allowed, int maxLength, QmWordSink
       result = 1;
       break;
     }
+    wordBytes_ += length + 1;
     wordLine_ = lineCount_;
     if (classes.plainBlank[*at]) ++at;
   }

@@ -120,6 +120,9 @@ class QmReadWordFile : public KsObject {
   // and returns its length; 0 only at the end of input. An empty quoted
   // string yields length 1 with an empty text.
   int GetWord(char* buffer, int size);
+  // Bytes of the words read so far, a blank after each: the file's weight
+  // without its comments and runs of blanks, taken as it is read.
+  long long GetWordBytes() const { return wordBytes_; }
 
   // The fast path of a long list: between words, hands the sink each comma
   // and each word of at most maxLength bytes that are all allowed, as
@@ -131,6 +134,7 @@ class QmReadWordFile : public KsObject {
 
  private:
   struct WordOut;  // the caller's buffer and what this call has stored
+  int ReadWord(char* buffer, int size);
 
   int NextChar(unsigned char* out);
   // Steps of GetWord. Each returns kGoOn to keep reading, otherwise the
@@ -154,6 +158,7 @@ class QmReadWordFile : public KsObject {
   int lineCount_ = 1;
   int wordLine_ = 1;
   int stringPieces_ = 0;  // pieces of the current string already returned
+  long long wordBytes_ = 0;
   QmReadCharFile file_;
 };
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "scenegraph/core/partition/box_query.h"
+#include "scenegraph/core/events/router.h"
 #include "scenegraph/core/object/node_containment.h"
+#include "scenegraph/core/reading/read_allowance.h"
 
 KS_NODE_CLASS_IMPL(KsGroup, KsNode)
 KS_NODE_CLASS_IMPL(KsInline, KsGroup)
@@ -54,6 +56,13 @@ int KsGroup::ExecSpecialEvent(const char* name, KsField* field, KsNode* source) 
   if ((!add && !remove) || !field || std::strcmp(field->GetClassName(), "KsMFNode") != 0)
     return KsNode::ExecSpecialEvent(name, field, source);
   const KsMFNode* given = static_cast<const KsMFNode*>(field);
+  // The children are walked whatever the event changes: a step for each,
+  // beside the delivery's own for the nodes it carries.
+  KsCountWalked(children.GetCount());
+  {
+    KsCascadeWork work;
+    work.Charge(children.GetCount(), name);
+  }
   KsNode* const* begin = given->GetElements();
   KsNode* const* end = begin ? begin + given->GetCount() : begin;
   std::vector<KsNode*> next;

@@ -158,6 +158,56 @@ TEST_F(PartitionTest, LabelOfADestroyedNodeNamesNothing) {
   EXPECT_EQ(node, nullptr);
 }
 
+// Labelled nodes let go of while many label tables live (one per PROTO
+// declaration and per instance copy), and then the whole scene freed: each
+// forgotten node costs its own labels, never a walk of every table.
+TEST_F(PartitionTest, ForgettingALabelCostsItsOwnLabelsWhateverTheTables) {
+  const int kInstances = 2000, kDropped = 200;
+  std::string text = "PROTO P [ ] { DEF D Group { } }\n";
+  for (int i = 0; i < kInstances; ++i) text += "P { }\n";
+  // Each B is labelled twice and let go of by its field given twice.
+  for (int i = 0; i < kDropped; ++i)
+    text += "Shape { child DEF B DEF C Group { } child Group { } }\n";
+  KsPartition* p = new KsPartition;
+  KsLabelTable::ResetForgetWork();
+  const int made = KsNode::GetConstructedCount();
+  Realize(*p, text);
+  ASSERT_EQ(p->GetNodeCount(), kInstances + kDropped);
+  EXPECT_EQ(p->FindLabel("B"), nullptr);
+  EXPECT_EQ(KsLabelTable::GetForgetWork(), 2 * kDropped);
+  KsLabelTable::ResetForgetWork();
+  delete p;
+  // The labels left go with their tables, before their nodes die.
+  EXPECT_EQ(KsLabelTable::GetForgetWork(), 0);
+  EXPECT_EQ(KsNode::GetDestroyedCount() - made, KsNode::GetConstructedCount() - made);
+}
+
+// A node named by labels of several tables, and tables that die before it:
+// a label names nothing once its node dies, and no node keeps a label that
+// is gone.
+TEST_F(PartitionTest, LabelsOfOneNodeInSeveralTables) {
+  KsNode* node = KsPartition().CreateNode("Group");
+  ASSERT_NE(node, nullptr);
+  node->Ref();
+  KsLabelTable kept;
+  {
+    KsLabelTable gone;
+    ASSERT_EQ(kept.Add("A", node), 0);
+    ASSERT_EQ(gone.Add("B", node), 0);
+    ASSERT_EQ(kept.Add("C", node), 0);
+    ASSERT_EQ(gone.Add("D", nullptr), 0);
+  }
+  EXPECT_EQ(kept.Find("A"), node);
+  EXPECT_EQ(kept.Find("C"), node);
+  EXPECT_TRUE(node->IsLabelled());
+  KsLabelTable::ResetForgetWork();
+  node->Unref();
+  EXPECT_EQ(KsLabelTable::GetForgetWork(), 2);
+  EXPECT_EQ(kept.Find("A"), nullptr);
+  EXPECT_EQ(kept.Find("C"), nullptr);
+  EXPECT_EQ(kept.GetCount(), 2);
+}
+
 TEST_F(PartitionTest, DefAndUseAtTheEndOfAListYieldNothing) {
   const char* texts[] = {"DEF",
                          "USE",

@@ -27,16 +27,25 @@ const char kTooLarge[] = "KsPartition::ReadFile()\n  Too large for the memory av
 
 class ReadMemoryTest : public testing::Test {
  protected:
+  // What these tests check does not depend on the size of the allowance,
+  // only on its being kept: they read under one a fifth of a real read's,
+  // large enough for the worlds that must read (the nested lattice peaks
+  // near 40 MB), and are done in a fraction of the time.
   void SetUp() override {
     KsNode::ResetGlobals();
     KsRouter::ResetGlobals();
     KsResetProtoGlobals();
     KsResetNodeFactory();
     KsRegisterNodeLibrary();
+    KsReadRules small;
+    small.bytes.floor = 48 * (int64_t)kMB;
+    small.steps.floor = KS_READ_STEPS_FLOOR / 10;
+    KsSetReadRules(small);
   }
   void TearDown() override {
     KsResetProtoGlobals();
     KsResetNodeFactory();
+    KsResetReadAllowance();
   }
   std::string Path(const std::string& name) {
     return testing::TempDir() + "lv_read_memory_" + name;
@@ -147,7 +156,7 @@ TEST_F(ReadMemoryTest, RepeatedExternprotoStatementsReadTheirFileOnce) {
     const int64_t made = KsNode::GetConstructedCount();
     // Past the floor, and refused soon after: each copy is charged as it
     // is made (a node holds far more than 64 bytes).
-    EXPECT_LE(made, KS_READ_BYTES_FLOOR / 64);
+    EXPECT_LE(made, KsGetReadRules().bytes.floor / 64);
     EXPECT_EQ(scene.GetNodeCount(), 0);
     std::printf("%d EXTERNPROTO lines: %lld nodes made, peak %zu MB\n", statements, (long long)made,
                 peak / kMB);
@@ -164,6 +173,8 @@ TEST_F(ReadMemoryTest, RepeatedExternprotoStatementsReadTheirFileOnce) {
 // everything it made before ReadFile returns: the bytes held afterwards are
 // those held before, nothing leaks, and the next world opens.
 TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) {
+  // The ceiling, not the floor, is what the read meets here.
+  KsResetReadAllowance();
   struct Case {
     const char* name;
     std::string text;
@@ -218,23 +229,31 @@ TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) 
 }
 
 // Small files whose copies make tables, values and work rather than nodes:
-// each either reads or is refused with the one message, below 400 MB at
-// its peak, within its steps, and gives all back when dropped.
+// each either reads or is refused with the one message of its cause (its
+// memory, or its work), below 400 MB at its peak, within its steps, and
+// gives all back when dropped.
 TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
+  const char kTooComplex[] = "Too complex for a file of its size.";
+  const char kTooLargeLine[] = "Too large for the memory available.";
   struct Case {
     const char* name;
     std::string text;
     size_t most;  // peak allowed
+    KsReadFailure refusal;
   } cases[] = {
-      {"IS x1,000, 4 levels 10 wide", lvbench::IsBindingsWorld(1000), 400 * kMB},
-      {"1,000 interface fields", lvbench::InterfaceFieldsWorld(1000), 400 * kMB},
-      {"1,000 eventIns", lvbench::EventInsWorld(1000), 400 * kMB},
-      {"1,000 routes in the body", lvbench::BodyRoutesWorld(1000), 400 * kMB},
-      {"100,000 empty strings x1,000", lvbench::EmptyStringsWorld(100000, 1000), 400 * kMB},
+      {"IS x1,000, 4 levels 10 wide", lvbench::IsBindingsWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"1,000 interface fields", lvbench::InterfaceFieldsWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"1,000 eventIns", lvbench::EventInsWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"1,000 routes in the body", lvbench::BodyRoutesWorld(1000), 400 * kMB, kKsReadTooLarge},
+      {"100,000 empty strings x1,000", lvbench::EmptyStringsWorld(100000, 1000), 400 * kMB,
+       kKsReadTooLarge},
       // Each instance's lattice lets go of some 100,000 references that no
       // label can name again: they go at once, not at the end of the read.
-      {"lattice in 1,000 instances", lvbench::LatticeInstancesWorld(18, 50, 1000), 64 * kMB},
-      {"lattice nested 10x10x10 by IS", lvbench::NestedLatticeWorld(6, 5, 4, 10), 64 * kMB},
+      // Its peak is small: it is refused for its work.
+      {"lattice in 1,000 instances", lvbench::LatticeInstancesWorld(18, 50, 1000), 64 * kMB,
+       kKsReadTooComplex},
+      {"lattice nested 10x10x10 by IS", lvbench::NestedLatticeWorld(6, 5, 4, 10), 64 * kMB,
+       kKsReadTooComplex},
   };
   for (const Case& c : cases) {
     const std::string path = Path("hostile.wrl");
@@ -252,12 +271,15 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
       peak = kstest::PeakBytes() - before;
       const std::string err = testing::internal::GetCapturedStderr();
       if (result != 0) {
-        EXPECT_EQ(scene.GetReadErrors().failure, kKsReadTooLarge) << c.name;
-        EXPECT_EQ(CountOf(err, "Too large for the memory available."), 1) << c.name;
+        const bool work = c.refusal == kKsReadTooComplex;
+        EXPECT_EQ(scene.GetReadErrors().failure, c.refusal) << c.name;
+        EXPECT_EQ(CountOf(err, work ? kTooComplex : kTooLargeLine), 1) << c.name;
+        EXPECT_EQ(CountOf(err, work ? kTooLargeLine : kTooComplex), 0) << c.name;
         EXPECT_EQ(scene.GetNodeCount(), 0) << c.name;
         EXPECT_LE(kept, kFirstMeeting) << c.name;
       } else {
         EXPECT_EQ(CountOf(err, "Too large"), 0) << c.name;
+        EXPECT_EQ(CountOf(err, "Too complex"), 0) << c.name;
       }
       EXPECT_LE(KsReadSteps(), KsReadStepLimit() + KS_MAX_FRAME_DELIVERIES) << c.name;
     }
@@ -273,6 +295,8 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
 // What the allowance must not refuse: a file of about 100 KB whose PROTO
 // copies really hold some 200 MB reads whole.
 TEST_F(ReadMemoryTest, ASmallFileThatExpandsToTwoHundredMegabytesReads) {
+  // The size is what this one checks: a real read's allowance.
+  KsResetReadAllowance();
   // Each copy holds the 10,000 points and a little more, whatever the size
   // of a point on this build.
   const int instances = (int)(200 * kMB / (10000 * sizeof(KsVec3f) + 4096));

@@ -1,0 +1,42 @@
+#include "scenegraph/core/partition/read_context.h"
+
+namespace {
+KsReadContext*& Innermost() {
+  static KsReadContext* innermost = nullptr;
+  return innermost;
+}
+}  // namespace
+
+KsReadContext::KsReadContext(const char* path, KsReadErrors* errors, KsWordNode* root)
+    : outer_(Innermost()),
+      file_(path != nullptr),
+      folder_(KsFolderOfPath(path)),
+      errors_(errors),
+      // The word tree is the read's too: the allowance is open before it
+      // is built. Words a reader of an outer read weighed already are not
+      // weighed again.
+      allowance_(KsReadUnderWay() ? nullptr : root) {
+  Innermost() = this;
+}
+
+KsReadContext::~KsReadContext() { Innermost() = outer_; }
+
+KsReadContext* KsReadContext::Current() { return Innermost(); }
+
+bool KsReadContext::InFile() {
+  for (KsReadContext* read = Innermost(); read; read = read->outer_)
+    if (read->file_) return true;
+  return false;
+}
+
+void KsReadContext::LetGo() {
+  releases_.End();
+  externFiles_.End();
+}
+
+void KsResetReads() {
+  Innermost() = nullptr;
+  KsResetReadErrors();
+  // The allowance and its rules too.
+  KsResetProtoGlobals();
+}
