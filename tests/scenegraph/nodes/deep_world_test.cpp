@@ -211,9 +211,10 @@ TEST_F(DeepWorldTest, AWorldAsDeepAsTheBoundIsReadDrawnPickedBoxedAndWrittenWhol
         // the depth (the viewer tells it as it opens the world); by text the
         // read left the deeper nodes out already.
         EXPECT_EQ(KsBoxQueryWasCut(), use ? 1 : 0);
-        if (use)
+        if (use) {
           EXPECT_TRUE(kstest::Contains(boxSaid, "deeper than " + std::to_string(KS_MAX_NODE_DEPTH)))
               << boxSaid;
+        }
       }
 
       // Written and read back: the same nodes, the Box as deep as before.
