@@ -25,6 +25,7 @@ struct KwWindows {
   int timer_started;                    // the progress page's first step is on its way
   int uninstall_done;                   // EXIT may end the uninstall dialog
   std::vector<std::string> kept_links;  // links of our names that point elsewhere
+  std::vector<std::string> kept_keys;   // registry links met where our keys were
   std::vector<std::string> ignored;     // record entries outside the install folder
   int record_unreadable;                // the record's lists could not be read whole
   KwInstallRecord previous;             // what an earlier install of this product wrote
@@ -83,10 +84,16 @@ struct KwShortcutRemoval {
   std::vector<std::string> files;
   std::vector<std::string> targets;  // the program each file's link must point at
   std::string group;
-  bool group_made = false;  // the record says the install made the group
+  std::string folder;        // the shell folder as named, with its backslash
+  std::string final_folder;  // where it finally led when planned, with its backslash
+  bool group_made = false;   // the group may go once empty: the install made it
+                             // and it is no shell folder
   std::vector<KwShortcutItem> items;
 };
 KwShortcutRemoval PlanShortcutRemoval(int kind);
+// Every shell folder of the user and of all users (Startup, Programs,
+// Desktop, Documents ...), as named and as each finally leads.
+std::vector<std::string> KwShellFolders();
 // Deletes the planned links that point at the installed program; returns
 // the others of those names, which are left alone (and the group folder,
 // with its backslash, when it is a link to another folder).
@@ -131,6 +138,42 @@ std::string KwLinkLevel(const char* path);
 // link, so writing or deleting path could reach elsewhere.
 int KwLinkOnTheWay(const char* path);
 
+// The final path of an open handle in its plain DOS form; empty when the
+// system cannot tell.
+std::string KwHandleFinalPath(HANDLE h);
+// Where path must finally lead when no level below its drive root is a
+// link: the root's final path and the rest as named (no trailing
+// backslash).
+std::string KwExpectedFinal(const char* path);
+
+// A file or folder held open by the handle its identity was proven on:
+// what is deleted is that object, never whatever its name leads to later.
+struct KwHeld {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD volume = 0, index_high = 0, index_low = 0;
+  std::string path;  // as opened: no trailing backslash
+  KwHeld() = default;
+  KwHeld(const KwHeld&) = delete;
+  KwHeld& operator=(const KwHeld&) = delete;
+  ~KwHeld() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+enum class KwHold { kHeld, kAbsent, kNotProven, kFailed };
+// Opens path (a folder when folder is set) for deletion and proves it on
+// the handle: no link, a file without other names, and it finally lies at
+// expected (KwExpectedFinal when empty). kNotProven: something else is
+// there, or the name leads elsewhere; kFailed: it cannot be opened.
+KwHold KwHoldProven(const char* path, bool folder, KwHeld* held, const std::string& expected = "");
+enum class KwDeleted { kDeleted, kRefused, kKept };
+// Opens the name anew and proves it still leads to the held object (a
+// level swapped for a link does not change a held handle's own path),
+// deletes the object through that handle and closes both. kRefused: the system would not (in use, a folder not empty; the
+// error stays the last error); kKept: the name no longer led to it, or it
+// is still there after all.
+KwDeleted KwDeleteHeld(KwHeld* held);
+void KwRelease(KwHeld* held);
+
 // Uninstall.
 // 1 when copy is the installed copy that the uninstall entry registered
 // and its folder may be swept (no root, system folder or link); the
@@ -151,6 +194,8 @@ int DeleteRecordedFile(const char* path, const KwInstallRecord& record, bool* ke
 void KwKeepLink(const std::string& path);
 int DeleteFolderTree(const char* folder);
 void DeleteRegTree(HKEY root, const char* subkey);
+// DeleteRegTree follows no registry link: a link met on the way or in the
+// tree is kept (with the keys above it) and noted in kept_keys.
 // Keys DeleteRegTree has opened, so tests see what it reached.
 unsigned KwRegistryOpenCount();
 void KwResetRegistryOpenCount();

@@ -106,9 +106,16 @@ std::vector<std::string> RemoveMadeFolders(const std::vector<std::string>& made)
       KwRecordAdd(&links, link);
       continue;
     }
-    std::string folder = *it;
-    if (!KwIsRootPath(folder.c_str()) && folder.back() == '\\') folder.pop_back();
-    RemoveDirectoryA(folder.c_str());
+    // Proven on the handle it is removed through (an empty one only): a
+    // level swapped for a link since the look above leads elsewhere.
+    KwHeld held;
+    KwHold hold = KwHoldProven(it->c_str(), true, &held);
+    if (hold == KwHold::kNotProven ||
+        (hold == KwHold::kHeld && KwDeleteHeld(&held) == KwDeleted::kKept &&
+         GetFileAttributesA(held.path.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+      link = KwLinkLevel(it->c_str());
+      KwRecordAdd(&links, link.empty() ? *it : link);
+    }
   }
   return links;
 }

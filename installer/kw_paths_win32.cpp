@@ -132,6 +132,19 @@ int FinalPathHook(const char* path, char* out, std::size_t size) {
 
 void KwWithholdFinalPathCall(bool withheld) { FinalPathWithheld() = withheld; }
 
+std::string KwHandleFinalPath(HANDLE h) { return HandleFinalPath(h); }
+
+std::string KwExpectedFinal(const char* path) {
+  std::string full = KwFullLongPath(path);
+  if (!KwIsRootPath(full.c_str()) && !full.empty() && full.back() == '\\') full.pop_back();
+  if (!KwHasDriveRoot(full.c_str())) return full;
+  // A mapped drive leads elsewhere as a whole; below its root nothing may.
+  std::string root = FolderFinalPath(full.substr(0, 3));
+  if (root.empty()) return full;
+  if (root.back() != '\\') root += '\\';
+  return root + full.substr(3);
+}
+
 std::string KwFullLongPath(const char* path) {
   char full[kKwPathSize];
   DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);

@@ -50,11 +50,11 @@ int ReadEntry(const char* folder, KwEntryFacts* facts) {
   return 1;
 }
 
-int ReadConfigTitle(const char* path, char* out, std::size_t size) {
+int ReadConfigValue(const char* path, const char* key, char* out, std::size_t size) {
   if (size) out[0] = '\0';
   DWORD attributes = GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-  GetPrivateProfileStringA("Install", "Title", "", out, static_cast<DWORD>(size), path);
+  GetPrivateProfileStringA("Install", key, "", out, static_cast<DWORD>(size), path);
   return out[0] != '\0' ? 1 : 0;
 }
 
@@ -196,7 +196,7 @@ void KwInstallWin32Platform() {
   p.windows_folder = &WindowsFolder;
   p.read_uninstall_string = &ReadUninstallString;
   p.read_entry = &ReadEntry;
-  p.read_config_title = &ReadConfigTitle;
+  p.read_config_value = &ReadConfigValue;
   p.full_path_name = &FullPathName;
   KwInstallPathHooks();
 }

@@ -88,15 +88,20 @@ int SendProgman(int kind, int remove, std::vector<KwShortcutItem> items) {
 namespace {
 
 // A shortcut starts what its target finally is: only a target that stays
-// inside the install folder after links is the install's to point at.
+// inside the install folder after links, and that the install wrote, is
+// the install's to point at.
 bool TargetInside(const KwShortcutItem& item, const std::string& shown) {
   std::string path, arguments;
   KwSplitTarget(item.target, &path, &arguments);
-  if (KwFinalInside(path.c_str(), KwGlobal().location)) return true;
-  KwMessage(KwWin().page,
-            KwFormat("The shortcut \"%s\" would start \"%s\", which leads outside the install "
-                     "folder. It was not made.",
-                     shown.c_str(), path.c_str())
+  const KwWindows& w = KwWin();
+  const char* why = "which leads outside the install folder";
+  if (KwFinalInside(path.c_str(), KwGlobal().location)) {
+    if (KwInstallWrote(KwFullLongPath(path.c_str()), w.written, w.previous)) return true;
+    why = "which this install did not write";
+  }
+  KwMessage(w.page,
+            KwFormat("The shortcut \"%s\" would start \"%s\", %s. It was not made.", shown.c_str(),
+                     path.c_str(), why)
                 .c_str(),
             nullptr, MB_OK | MB_ICONERROR);
   return false;
@@ -174,10 +179,58 @@ KwShortcutRemoval PlanShortcutRemoval(int kind) {
     plan.targets.push_back(ProgramOf(item));
   std::string base = KwShortcutFolder(kind, folder);
   if (!plan.files.empty() && base != folder) plan.group = base.substr(0, base.size() - 1);
+  plan.folder = folder;
+  plan.final_folder = KwFinalPath(folder);
+  if (!plan.final_folder.empty() && plan.final_folder.back() != '\\') plan.final_folder += '\\';
   return plan;
 }
 
+std::vector<std::string> KwShellFolders() {
+  std::vector<std::string> folders;
+  auto add = [&](const std::string& folder) {
+    if (folder.empty()) return;
+    folders.push_back(folder);
+    std::string final_path = KwFinalPath(folder.c_str());
+    if (!final_path.empty()) folders.push_back(final_path);
+  };
+  const char* const kKeys[] = {
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"};
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    for (const char* name : kKeys) {
+      HKEY key;
+      if (RegOpenKeyExA(root, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+      for (DWORD i = 0;; ++i) {
+        char value[256];
+        char data[kKwPathSize];
+        DWORD value_length = sizeof value, type = 0, bytes = sizeof data - 1;
+        LONG r = RegEnumValueA(key, i, value, &value_length, nullptr, &type,
+                               reinterpret_cast<BYTE*>(data), &bytes);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) continue;
+        data[bytes < sizeof data ? bytes : sizeof data - 1] = '\0';
+        char expanded[kKwPathSize];
+        DWORD n = ExpandEnvironmentStringsA(data, expanded, sizeof expanded);
+        add(n > 0 && n <= sizeof expanded ? expanded : data);
+      }
+      RegCloseKey(key);
+    }
+  }
+  // And what the system names itself, in case the keys were edited.
+  for (int csidl = 0; csidl < 0x40; ++csidl) {
+    char path[MAX_PATH];
+    if (SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) add(path);
+  }
+  return folders;
+}
+
 namespace {
+
+// Where path, inside the planned shell folder, must finally lie.
+std::string Below(const KwShortcutRemoval& plan, const std::string& path) {
+  if (plan.final_folder.empty() || path.size() < plan.folder.size()) return std::string();
+  return plan.final_folder + path.substr(plan.folder.size());
+}
 
 // A group folder that is a link leads into another folder: nothing of
 // ours is in it.
@@ -202,20 +255,26 @@ std::vector<std::string> RemoveShortcuts(const KwShortcutRemoval& plan) {
   bool com = SUCCEEDED(CoInitialize(nullptr));
   for (std::size_t i = 0; i < plan.files.size(); ++i) {
     const std::string& file = plan.files[i];
-    if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-    // A link of the same name that leads elsewhere is someone else's, and
-    // so is a file that is itself a link to another file.
-    if (com && i < plan.targets.size() && KwExistingFileKind(file.c_str()) == KwFileKind::kPlain &&
-        PointsAt(file, plan.targets[i])) {
-      DeleteFileA(file.c_str());
-    } else {
+    // Held and proven where the shell folder led when planned: a link of
+    // the same name that leads elsewhere is someone else's, and so is a
+    // file that is itself a link to another file.
+    KwHeld held;
+    KwHold hold = KwHoldProven(file.c_str(), false, &held, Below(plan, file));
+    if (hold == KwHold::kAbsent) continue;
+    if (!(com && i < plan.targets.size() && hold == KwHold::kHeld &&
+          PointsAt(file, plan.targets[i]) && KwDeleteHeld(&held) != KwDeleted::kKept)) {
       kept.push_back(file);
     }
   }
   if (com) CoUninitialize();
-  // The group goes only when the install made it and nothing of anyone
-  // else's is left in it; a folder that was there before keeps its place.
-  if (!plan.group.empty() && plan.group_made) RemoveDirectoryA(plan.group.c_str());
+  // The group goes only when the install made it, it is no shell folder
+  // and nothing of anyone else's is left in it (a folder that is not empty
+  // is not removed); a folder that was there before keeps its place.
+  if (!plan.group.empty() && plan.group_made) {
+    KwHeld group;
+    if (KwHoldProven(plan.group.c_str(), true, &group, Below(plan, plan.group)) == KwHold::kHeld)
+      KwDeleteHeld(&group);
+  }
   return kept;
 }
 

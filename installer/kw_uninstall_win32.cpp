@@ -70,6 +70,9 @@ INT_PTR CALLBACK UninstallDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                                : " \"%s\" points at another program and was kept.",
                          file.c_str());
       }
+      for (const std::string& key : w.kept_keys)
+        text += KwFormat(" The registry key \"%s\" is a link to another key and was kept.",
+                         key.c_str());
       text += KwIgnoredSummary(w.ignored);
       if (w.record_unreadable)
         text += " The install record could not be read whole; nothing it names was deleted.";
@@ -224,13 +227,38 @@ void DeleteRegEntries(HWND owner, const std::vector<std::string>& entries) {
 
 void KwKeepLink(const std::string& path) { KwRecordAdd(&KwWin().kept_links, path); }
 
+namespace {
+
+// Deletes the held file; a refusal is said and gives 0, a file the name no
+// longer leads to is kept (kept is set).
+int DeleteHeldFile(KwHeld* held, bool* kept) {
+  switch (KwDeleteHeld(held)) {
+    case KwDeleted::kDeleted: return 1;
+    case KwDeleted::kKept: *kept = true; return 1;
+    case KwDeleted::kRefused: break;
+  }
+  return ReportSkipped(held->path.c_str(), false);
+}
+
+// Names the link that took a level of path since it was proven, when
+// one did.
+void KeepSwapped(const char* path) {
+  std::string link = KwLinkLevel(path);
+  if (!link.empty()) KwKeepLink(link);
+}
+
+}  // namespace
+
 int DeleteRecordedFile(const char* path, const KwInstallRecord& record, bool* kept) {
   if (!KwRecordHas(record.files, KwFullLongPath(path))) return 1;
-  switch (KwExistingFileKind(path)) {
-    case KwFileKind::kAbsent: return 1;
-    case KwFileKind::kPlain: return DeleteInstalledFile(path);
-    default: *kept = true; return 1;
+  KwHeld held;
+  switch (KwHoldProven(path, false, &held)) {
+    case KwHold::kAbsent: return 1;
+    case KwHold::kNotProven: *kept = true; return 1;
+    case KwHold::kFailed: return ReportSkipped(path, false);
+    case KwHold::kHeld: break;
   }
+  return DeleteHeldFile(&held, kept);
 }
 
 int UninstallAll() {
@@ -239,15 +267,20 @@ int UninstallAll() {
   HWND owner = w.page;
   int result = 1;
   w.kept_links.clear();
+  w.kept_keys.clear();
   // Only what the record names inside the install folder is the
   // product's; the rest is named in the summary.
   KwInstallRecord record = KwReadRecord(s.location, &w.ignored);
   w.previous = record;
   // The configuration file names the shortcuts, and it goes with the files.
   std::vector<KwShortcutRemoval> shortcuts;
+  const std::vector<std::string> shell_folders = KwShellFolders();
   for (int kind : {kKwPrograms, kKwDesktop, kKwStartup}) {
     shortcuts.push_back(PlanShortcutRemoval(kind));
-    shortcuts.back().group_made = KwGroupMadeByInstall(record, shortcuts.back().group) != 0;
+    KwShortcutRemoval& plan = shortcuts.back();
+    // The record's word alone never makes a shell folder the install's.
+    plan.group_made = KwMayRemoveGroup(record, plan.group, shell_folders) &&
+                      !KwIsOneOfFolders(KwFinalPath(plan.group.c_str()), shell_folders);
   }
   // The Reg entries too: read before the configuration file goes.
   std::vector<std::string> reg_entries = ReadRegEntries();
@@ -296,8 +329,15 @@ int UninstallAll() {
 }
 
 int DeleteInstalledFile(const char* path) {
-  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return 1;
-  return ReportSkipped(path, DeleteFileA(path) != 0);
+  KwHeld held;
+  bool kept = false;
+  switch (KwHoldProven(path, false, &held)) {
+    case KwHold::kAbsent: return 1;
+    case KwHold::kHeld: return DeleteHeldFile(&held, &kept) && !kept ? 1 : 0;
+    case KwHold::kNotProven:
+    case KwHold::kFailed: break;
+  }
+  return ReportSkipped(path, false);
 }
 
 int DeleteFolderTree(const char* folder) {
@@ -316,6 +356,15 @@ int DeleteFolderTree(const char* folder) {
     KwKeepLink(link.empty() ? std::string(folder) : link);
     return 0;
   }
+  // Held from here on: what is removed at the end is this folder, not
+  // whatever its name leads to by then.
+  KwHeld self;
+  switch (KwHoldProven(folder, true, &self)) {
+    case KwHold::kAbsent: return 1;
+    case KwHold::kNotProven: KwKeepLink(folder); return 0;
+    case KwHold::kFailed: return 0;
+    case KwHold::kHeld: break;
+  }
   int result = 1;
   WIN32_FIND_DATAA found;
   HANDLE h = FindFirstFileA((std::string(folder) + "*.*").c_str(), &found);
@@ -325,9 +374,12 @@ int DeleteFolderTree(const char* folder) {
       if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
       std::string full = std::string(folder) + name;
       bool directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-      // Wine shows a link to a file as a plain file: what it opens tells.
-      bool link = IsLink(found.dwFileAttributes) ||
-                  (!directory && KwExistingFileKind(full.c_str()) != KwFileKind::kPlain);
+      // Each file is opened once and proven ours on that handle: Wine shows
+      // a link to a file as a plain file, and any name may be swapped.
+      KwHeld file;
+      KwHold hold = directory ? KwHold::kHeld : KwHoldProven(full.c_str(), false, &file);
+      if (hold == KwHold::kAbsent) continue;
+      bool link = IsLink(found.dwFileAttributes) || hold == KwHold::kNotProven;
       switch (KwFolderEntryAction(name, directory, link)) {
         case KwWalkAction::kRecurse:
           full += "\\";
@@ -338,7 +390,9 @@ int DeleteFolderTree(const char* folder) {
           // A folder the install did not make stays, with what is in it.
           if (!DeleteFolderTree(full.c_str())) result = 0;
           break;
-        case KwWalkAction::kDeleteQuietly: DeleteFileA(full.c_str()); break;
+        case KwWalkAction::kDeleteQuietly:
+          if (hold == KwHold::kHeld) KwDeleteHeld(&file);
+          break;
         case KwWalkAction::kAsk: {
           int answer = KwMessage(KwWin().page, KwFormat("Delete \"%s\"?", full.c_str()).c_str(),
                                  s.title, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
@@ -346,7 +400,14 @@ int DeleteFolderTree(const char* folder) {
             FindClose(h);
             return 0;
           }
-          if (answer == IDYES && !DeleteInstalledFile(full.c_str())) result = 0;
+          if (answer != IDYES) break;
+          bool kept = false;
+          // Proven again after the answer: the name may lead elsewhere now.
+          if (hold != KwHold::kHeld ? !ReportSkipped(full.c_str(), false)
+                                    : !DeleteHeldFile(&file, &kept) || kept) {
+            result = 0;
+          }
+          if (kept) KeepSwapped(full.c_str());
           break;
         }
         case KwWalkAction::kKeep:
@@ -358,13 +419,21 @@ int DeleteFolderTree(const char* folder) {
     } while (FindNextFileA(h, &found));
     FindClose(h);
   }
-  char trimmed[kKwPathSize];
-  if (!KwCopy(trimmed, sizeof trimmed, folder)) return 0;
-  KwStripBackslash(trimmed);
-  if (GetFileAttributesA(trimmed) != INVALID_FILE_ATTRIBUTES && !RemoveDirectoryA(trimmed)) {
-    KwMessage(KwWin().page, KwFormat("Failed to delete the directory \"%s\".", trimmed).c_str(),
-              nullptr, MB_OK | MB_ICONERROR);
-    result = 0;
+  switch (KwDeleteHeld(&self)) {
+    case KwDeleted::kDeleted: break;
+    case KwDeleted::kRefused:
+      KwMessage(KwWin().page,
+                KwFormat("Failed to delete the directory \"%s\".", self.path.c_str()).c_str(),
+                nullptr, MB_OK | MB_ICONERROR);
+      result = 0;
+      break;
+    case KwDeleted::kKept:
+      // Its name was taken by a link while the walk ran: the folder stays.
+      if (GetFileAttributesA(self.path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        KeepSwapped(folder);
+        result = 0;
+      }
+      break;
   }
   return result;
 }
@@ -381,32 +450,108 @@ unsigned& RegistryOpens() {
 unsigned KwRegistryOpenCount() { return RegistryOpens(); }
 void KwResetRegistryOpenCount() { RegistryOpens() = 0; }
 
+namespace {
+
+// Registry links: a key opened by a path follows a link at any level,
+// and deleting a link by name deletes what it leads to.
+constexpr DWORD kOpenLink = 0x00000008;  // REG_OPTION_OPEN_LINK
+// Deep enough for any key Windows allows; a deeper tree stays.
+constexpr int kRegistryDepth = 512;
+
+const char* RootName(HKEY root) {
+  if (root == HKEY_CURRENT_USER) return "HKEY_CURRENT_USER";
+  if (root == HKEY_LOCAL_MACHINE) return "HKEY_LOCAL_MACHINE";
+  if (root == HKEY_CLASSES_ROOT) return "HKEY_CLASSES_ROOT";
+  return "";
+}
+
+// Opens name directly under parent: the key of that name itself, never
+// what it leads to when it is a link. Then tells whether it is one.
+LONG OpenOwnKey(HKEY parent, const char* name, REGSAM access, HKEY* key, bool* link) {
+  ++RegistryOpens();
+  LONG r = RegOpenKeyExA(parent, name, kOpenLink, access, key);
+  if (r != ERROR_SUCCESS) return r;
+  DWORD type = REG_NONE;
+  *link = RegQueryValueExA(*key, "SymbolicLinkValue", nullptr, &type, nullptr, nullptr) ==
+              ERROR_SUCCESS &&
+          type == REG_LINK;
+  return r;
+}
+
+// Deletes the open key itself, through its handle (never by a name that
+// might lead elsewhere by then).
+bool DeleteOpenKey(HKEY key) {
+  using NtDeleteKey = LONG(WINAPI*)(HANDLE);
+  static NtDeleteKey delete_key = reinterpret_cast<NtDeleteKey>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+  return delete_key && delete_key(key) >= 0;
+}
+
+// Deletes name under parent with its subkeys; a link among them is kept
+// and named (shown is the key's full name), and so is what holds it.
+void DeleteOwnTree(HKEY parent, const char* name, const std::string& shown, int depth) {
+  HKEY key;
+  bool link = false;
+  if (depth > kRegistryDepth ||
+      OpenOwnKey(parent, name, KEY_READ | DELETE, &key, &link) != ERROR_SUCCESS)
+    return;
+  if (link) {
+    KwRecordAdd(&KwWin().kept_keys, shown);
+    RegCloseKey(key);
+    return;
+  }
+  char last[256] = "";
+  DWORD index = 0;
+  for (;;) {
+    char sub[256];
+    DWORD length = sizeof sub;
+    if (RegEnumKeyExA(key, index, sub, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+    if (lstrcmpiA(sub, last) != 0) {
+      // Deleting shifts the others down: the index stays.
+      DeleteOwnTree(key, sub, shown + "\\" + sub, depth + 1);
+      lstrcpynA(last, sub, sizeof last);
+    } else {
+      ++index;  // that one could not be deleted
+    }
+  }
+  DeleteOpenKey(key);
+  RegCloseKey(key);
+}
+
+}  // namespace
+
 void DeleteRegTree(HKEY root, const char* subkey) {
   // An empty or backslash-led subkey would name the root itself (under
   // HKEY_CLASSES_ROOT the system reads past one leading backslash).
   if (!subkey || subkey[0] == '\0' || subkey[0] == '\\') return;
-  HKEY key;
-  ++RegistryOpens();
-  if (RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-    char last[256] = "";
-    DWORD index = 0;
-    for (;;) {
-      char name[256];
-      DWORD length = sizeof name;
-      if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-          ERROR_SUCCESS)
-        break;
-      if (lstrcmpiA(name, last) != 0) {
-        // Deleting shifts the others down: the index stays.
-        DeleteRegTree(root, (std::string(subkey) + "\\" + name).c_str());
-        lstrcpynA(last, name, sizeof last);
-      } else {
-        ++index;  // that one could not be deleted
-      }
+  // Down one name at a time, each opened under its parent's handle and
+  // looked at: a link on the way leads into another program's keys.
+  std::string shown = RootName(root);
+  HKEY parent = root;
+  const char* part = subkey;
+  for (;;) {
+    const char* end = std::strchr(part, '\\');
+    std::string name = end ? std::string(part, end) : std::string(part);
+    shown += "\\" + name;
+    if (name.empty()) break;
+    if (!end) {
+      DeleteOwnTree(parent, name.c_str(), shown, 0);
+      break;
     }
-    RegCloseKey(key);
+    HKEY next;
+    bool link = false;
+    if (OpenOwnKey(parent, name.c_str(), KEY_READ, &next, &link) != ERROR_SUCCESS) break;
+    if (parent != root) RegCloseKey(parent);
+    parent = next;
+    if (link) {
+      KwRecordAdd(&KwWin().kept_keys, shown);
+      break;
+    }
+    part = end + 1;
   }
-  RegDeleteKeyA(root, subkey);
+  if (parent != root) RegCloseKey(parent);
 }
 
 int KwAppendWininitRename(const char* ini_path, const char* path) {

@@ -363,11 +363,12 @@ void Finish() {
       CloseHandle(process.hProcess);
     }
   }
-  // Any document in the install folder, as long as it stays there after links.
+  // A document the install wrote, as long as it stays there after links.
   char document[kKwPathSize];
   KwReadProfile("Install", "Open", document, sizeof document);
   std::string opened;
   if (document[0] != '\0' && InstalledFile(document, &opened) &&
+      KwInstallWrote(KwFullLongPath(opened.c_str()), w.written, w.previous) &&
       KwFinalInside(opened.c_str(), s.location)) {
     ShellExecuteA(nullptr, "open", opened.c_str(), nullptr, s.location, SW_SHOWNORMAL);
   }

@@ -8,14 +8,15 @@
 
 namespace {
 
-// The configuration beside the program an UninstallString runs has title,
-// and the program bears the installer's own file name.
-bool LegacyInstall(const std::string& uninstall_string, const char* title,
+// The configuration beside the program an UninstallString runs has title
+// and the entry's own folder name, and the program bears the installer's
+// own file name.
+bool LegacyInstall(const std::string& uninstall_string, const char* entry_folder, const char* title,
                    const char* program_file) {
   const KwPlatform& p = KwPlatformHooks();
   char program[kKwPathSize];
   char folder[kKwPathSize];
-  if (!p.read_config_title ||
+  if (!p.read_config_value ||
       !KwProgramFromUninstallString(uninstall_string.c_str(), program, sizeof program) ||
       !KwLocationFromProgram(program, folder, sizeof folder)) {
     return false;
@@ -26,11 +27,16 @@ bool LegacyInstall(const std::string& uninstall_string, const char* title,
   char found[kKwNameSize];
   if (!KwSamePath(name, program_file) || !KwConfigFileName(name, config, sizeof config) ||
       !KwCopy(path, sizeof path, folder) || !KwAppend(path, sizeof path, config) ||
-      !p.read_config_title(path, found, sizeof found)) {
+      !p.read_config_value(path, "Title", found, sizeof found)) {
     return false;
   }
   found[sizeof found - 1] = '\0';
-  return std::strcmp(found, title) == 0;
+  if (std::strcmp(found, title) != 0) return false;
+  // Another product may share the title; its Folder names another entry.
+  char found_folder[kKwNameSize];
+  if (!p.read_config_value(path, "Folder", found_folder, sizeof found_folder)) return false;
+  found_folder[sizeof found_folder - 1] = '\0';
+  return KwSamePath(found_folder, entry_folder) != 0;
 }
 
 }  // namespace
@@ -47,6 +53,7 @@ KwEntryOwner KwJudgeEntry(const char* folder, const char* title, const char* pro
     if (facts.record_title == title) return KwEntryOwner::kOurs;
     if (!facts.record_title.empty()) return KwEntryOwner::kForeign;
   }
-  return LegacyInstall(facts.uninstall_string, title, program_file) ? KwEntryOwner::kOurs
-                                                                    : KwEntryOwner::kForeign;
+  return LegacyInstall(facts.uninstall_string, folder, title, program_file)
+             ? KwEntryOwner::kOurs
+             : KwEntryOwner::kForeign;
 }

@@ -105,12 +105,37 @@ std::string KwIgnoredSummary(const std::vector<std::string>& ignored) {
          first + "\".";
 }
 
+namespace {
+
+// The full form of folder with its trailing backslash; false when it has none.
+bool FolderForm(const std::string& folder, char* out, std::size_t size) {
+  return !folder.empty() && KwFullPathName(folder.c_str(), out, size) && AddBackslash(out, size);
+}
+
+}  // namespace
+
 int KwGroupMadeByInstall(const KwInstallRecord& record, const std::string& group) {
   if (record.group.empty() || group.empty()) return 0;
   char a[kKwPathSize], b[kKwPathSize];
-  if (!KwFullPathName(record.group.c_str(), a, sizeof a) || !AddBackslash(a, sizeof a) ||
-      !KwFullPathName(group.c_str(), b, sizeof b) || !AddBackslash(b, sizeof b)) {
-    return 0;
-  }
+  if (!FolderForm(record.group, a, sizeof a) || !FolderForm(group, b, sizeof b)) return 0;
   return KwIsRootPath(a) ? 0 : KwSamePath(a, b);
+}
+
+int KwInstallWrote(const std::string& path, const KwInstallRecord& written,
+                   const KwInstallRecord& previous) {
+  return KwRecordHas(written.files, path) || KwRecordHas(previous.files, path) ? 1 : 0;
+}
+
+int KwIsOneOfFolders(const std::string& path, const std::vector<std::string>& folders) {
+  char a[kKwPathSize], b[kKwPathSize];
+  if (!FolderForm(path, a, sizeof a)) return 0;
+  for (const std::string& folder : folders) {
+    if (FolderForm(folder, b, sizeof b) && KwSamePath(a, b)) return 1;
+  }
+  return 0;
+}
+
+int KwMayRemoveGroup(const KwInstallRecord& record, const std::string& group,
+                     const std::vector<std::string>& shell_folders) {
+  return KwGroupMadeByInstall(record, group) && !KwIsOneOfFolders(group, shell_folders) ? 1 : 0;
 }

@@ -40,3 +40,19 @@ std::string KwIgnoredSummary(const std::vector<std::string>& ignored);
 // 1 when the record says the install made group (both compared in their
 // full form): only then may the uninstall remove that folder.
 int KwGroupMadeByInstall(const KwInstallRecord& record, const std::string& group);
+
+// 1 when a shortcut or the document opened after the install may point at
+// path (a full path): a file this run wrote or the earlier install's
+// record names, never a file that merely lies in the install folder.
+int KwInstallWrote(const std::string& path, const KwInstallRecord& written,
+                   const KwInstallRecord& previous);
+
+// 1 when path is one of folders (each compared in its full form, with or
+// without a trailing backslash).
+int KwIsOneOfFolders(const std::string& path, const std::vector<std::string>& folders);
+
+// 1 when the uninstall may remove group once it is empty: the record says
+// the install made it, and it is none of shell_folders (Startup, Programs,
+// Desktop, Documents and the others), whatever the record says.
+int KwMayRemoveGroup(const KwInstallRecord& record, const std::string& group,
+                     const std::vector<std::string>& shell_folders);

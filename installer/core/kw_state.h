@@ -57,8 +57,9 @@ struct KwPlatform {
   int (*full_path_name)(const char* path, char* out, std::size_t size);
   // What the uninstall entry of folder holds: 1 when the key exists.
   int (*read_entry)(const char* folder, struct KwEntryFacts* facts);
-  // Title of the configuration file at path: 1 when it has one.
-  int (*read_config_title)(const char* path, char* out, std::size_t size);
+  // A value of the [Install] section of the configuration file at path
+  // (Title, Folder): 1 when it has one.
+  int (*read_config_value)(const char* path, const char* key, char* out, std::size_t size);
 };
 
 KwPlatform& KwPlatformHooks();

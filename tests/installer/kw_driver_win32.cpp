@@ -8,6 +8,9 @@
 //   wide-caption CAPTION (the caption as the window holds it, in UTF-8)
 //   make-link FILE TARGET (a shell link, as another program would make it)
 //   delete-at-restart PATH (as the uninstaller schedules its stage copy)
+//   reg-link KEY TARGET (KEY under HKCU or HKLM made a registry link to the
+//   native key path TARGET, as another program could) | reg-unlink KEY
+//   await-box TEXT-PREFIX (waits for the box and leaves it open)
 // A CAPTION ending in "*" matches as a prefix.
 #include <windows.h>
 #include <objbase.h>
@@ -163,6 +166,68 @@ int MakeLink(const char* file, const char* target) {
   return result;
 }
 
+// Waits for the message box whose text begins with prefix and says it;
+// null when none comes.
+HWND AwaitBox(const char* prefix) {
+  BoxSearch s = {prefix, nullptr, ""};
+  DWORD start = GetTickCount();
+  for (;;) {
+    s.box = nullptr;
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+    if (s.box) break;
+    if (TimedOut(start)) return nullptr;
+    Sleep(50);
+  }
+  std::printf("box [%s] %s\n", CaptionOf(s.box).c_str(), s.text.c_str());
+  return s.box;
+}
+
+// The root and the rest of "HKCU\\..." or "HKLM\\..."; null otherwise.
+HKEY SplitKey(const char* key, const char** rest) {
+  if (std::strncmp(key, "HKCU\\", 5) == 0) {
+    *rest = key + 5;
+    return HKEY_CURRENT_USER;
+  }
+  if (std::strncmp(key, "HKLM\\", 5) == 0) {
+    *rest = key + 5;
+    return HKEY_LOCAL_MACHINE;
+  }
+  return nullptr;
+}
+
+int MakeRegistryLink(const char* key, const char* target) {
+  const char* rest = nullptr;
+  HKEY root = SplitKey(key, &rest);
+  if (!root) return 2;
+  constexpr DWORD kCreateLink = 0x00000002;  // REG_OPTION_CREATE_LINK
+  HKEY k;
+  if (RegCreateKeyExA(root, rest, 0, nullptr, kCreateLink, KEY_ALL_ACCESS | KEY_CREATE_LINK,
+                      nullptr, &k, nullptr) != ERROR_SUCCESS)
+    return 1;
+  std::wstring wide(target, target + std::strlen(target));
+  LONG r = RegSetValueExW(k, L"SymbolicLinkValue", 0, REG_LINK,
+                          reinterpret_cast<const BYTE*>(wide.data()),
+                          static_cast<DWORD>(wide.size() * sizeof(wchar_t)));
+  RegCloseKey(k);
+  return r == ERROR_SUCCESS ? 0 : 1;
+}
+
+// Deletes the link key itself, never what it leads to.
+int DeleteRegistryLink(const char* key) {
+  const char* rest = nullptr;
+  HKEY root = SplitKey(key, &rest);
+  if (!root) return 2;
+  HKEY k;
+  constexpr DWORD kOpenLink = 0x00000008;  // REG_OPTION_OPEN_LINK
+  if (RegOpenKeyExA(root, rest, kOpenLink, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return 1;
+  using NtDeleteKey = LONG(WINAPI*)(HANDLE);
+  auto delete_key = reinterpret_cast<NtDeleteKey>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+  LONG status = delete_key ? delete_key(k) : -1;
+  RegCloseKey(k);
+  return status >= 0 ? 0 : 1;
+}
+
 }  // namespace
 
 BOOL CALLBACK ListTop(HWND w, LPARAM) {
@@ -191,6 +256,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "make-link") == 0) return MakeLink(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "reg-link") == 0) return MakeRegistryLink(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "reg-unlink") == 0) return DeleteRegistryLink(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "delete-at-restart") == 0)
     return MoveFileExA(argv[2], nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? 0 : 1;
   if (argc < 3) return 2;
@@ -277,28 +344,22 @@ int main(int argc, char** argv) {
       Sleep(50);
     }
     PostMessageA(GetParent(c), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c));
+  } else if (action == "await-box") {
+    if (!AwaitBox(caption)) return Fail("no box");
   } else if (action == "box" && argc > 3) {
     // caption here is the prefix of the box's text.
-    BoxSearch s = {caption, nullptr, ""};
-    DWORD start = GetTickCount();
-    for (;;) {
-      s.box = nullptr;
-      EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
-      if (s.box) break;
-      if (TimedOut(start)) return Fail("no box");
-      Sleep(50);
-    }
-    std::printf("box [%s] %s\n", CaptionOf(s.box).c_str(), s.text.c_str());
+    HWND box = AwaitBox(caption);
+    if (!box) return Fail("no box");
     // The button Enter would press (the answer given by habit): the one
     // drawn as the default.
     int default_id = 0;
-    EnumChildWindows(s.box, DefaultButton, reinterpret_cast<LPARAM>(&default_id));
+    EnumChildWindows(box, DefaultButton, reinterpret_cast<LPARAM>(&default_id));
     if (default_id) std::printf("default %d\n", default_id);
-    HWND button = GetDlgItem(s.box, id);
+    HWND button = GetDlgItem(box, id);
     if (!button) return Fail("no such button");
-    PostMessageA(s.box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-    start = GetTickCount();
-    while (IsWindow(s.box) && IsWindowVisible(s.box) && !TimedOut(start)) Sleep(50);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    DWORD start = GetTickCount();
+    while (IsWindow(box) && IsWindowVisible(box) && !TimedOut(start)) Sleep(50);
   } else {
     return 2;
   }

@@ -889,4 +889,217 @@ TEST_F(KwFilesTest, ALargeRecordIsReadWhole) {
   DeleteRegTree(HKEY_LOCAL_MACHINE, KwUninstallKey().c_str());
 }
 
+// What the system does with a handle, as the uninstall relies on it.
+TEST_F(KwLinkTest, ADeletionActsOnTheHeldObjectOnly) {
+  // A file and an empty folder go through their handles; a folder that
+  // is not empty is refused and stays.
+  Write(app_ + "own.dll", "own");
+  CreateDirectoryA((app_ + "empty").c_str(), nullptr);
+  CreateDirectoryA((app_ + "full").c_str(), nullptr);
+  Write(app_ + "full\\f.txt", "f");
+  const struct {
+    const char* name;
+    bool folder;
+    KwDeleted result;
+  } cases[] = {{"own.dll", false, KwDeleted::kDeleted},
+               {"empty", true, KwDeleted::kDeleted},
+               {"full", true, KwDeleted::kRefused}};
+  for (const auto& c : cases) {
+    KwHeld held;
+    ASSERT_EQ(KwHoldProven((app_ + c.name).c_str(), c.folder, &held), KwHold::kHeld) << c.name;
+    EXPECT_EQ(KwDeleteHeld(&held), c.result) << c.name;
+    EXPECT_EQ(Exists(app_ + c.name), c.result != KwDeleted::kDeleted) << c.name;
+  }
+  // Opening through a link opens what it leads to: the proof sees that.
+  KwHeld through;
+  EXPECT_EQ(KwHoldProven((app_ + "sub\\x.dll").c_str(), false, &through), KwHold::kNotProven);
+  EXPECT_EQ(KwHoldProven((app_ + "sub").c_str(), true, &through), KwHold::kNotProven);
+  EXPECT_EQ(KwHoldProven((app_ + "none.dll").c_str(), false, &through), KwHold::kAbsent);
+
+  // A level swapped for a link after the proof: the name leads to another
+  // object now, and nothing is deleted, there or here.
+  Write(outside_ + "f.dll", "foreign");
+  CreateDirectoryA((app_ + "lib").c_str(), nullptr);
+  Write(app_ + "lib\\f.dll", "own");
+  KwHeld held;
+  ASSERT_EQ(KwHoldProven((app_ + "lib\\f.dll").c_str(), false, &held), KwHold::kHeld);
+  ASSERT_EQ(
+      RunLinux("/bin/mv", Quoted(UnixName(app_ + "lib")) + " " + Quoted(UnixName(app_) + "moved"),
+               [&] { return Exists(app_ + "moved"); }),
+      1);
+  ASSERT_EQ(MakeSymbolicLink(app_ + "lib", root_ + "outside"), 1);
+  EXPECT_EQ(KwDeleteHeld(&held), KwDeleted::kKept);
+  EXPECT_EQ(Read(outside_ + "f.dll"), "foreign");
+  EXPECT_EQ(Read(app_ + "moved\\f.dll"), "own");
+
+  // Why the proof comes first: the system deletes at close by the name,
+  // and a name swapped after the disposition deletes nothing, though the
+  // call said it would.
+  HANDLE h = CreateFileA((app_ + "moved\\f.dll").c_str(), DELETE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  EXPECT_TRUE(SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition));
+  ASSERT_EQ(RunLinux("/bin/mv",
+                     Quoted(UnixName(app_ + "moved")) + " " + Quoted(UnixName(app_) + "moved2"),
+                     [&] { return Exists(app_ + "moved2"); }),
+            1);
+  ASSERT_EQ(MakeSymbolicLink(app_ + "moved", root_ + "outside"), 1);
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(Read(outside_ + "f.dll"), "foreign");
+}
+
+// The install folder, or a folder in it, swapped for a link to a foreign
+// folder of the same names while the uninstall asks about a user's file:
+// after Yes nothing behind the link is deleted, asked about or removed,
+// and the link is named.
+TEST_F(KwLinkTest, ASwapWhileTheQuestionWaitsDeletesNothingElse) {
+  for (const char* level : {"", "sub\\"}) {
+    std::string tree = root_ + "tree\\", foreign = root_ + "foreign\\";
+    for (const std::string& base : {tree, foreign}) {
+      CreateDirectoryA(base.substr(0, base.size() - 1).c_str(), nullptr);
+      CreateDirectoryA((base + "sub").c_str(), nullptr);
+      CreateDirectoryA((base + "sub\\deep").c_str(), nullptr);
+      for (const char* name :
+           {"a.gid", "notes.txt", "sub\\b.gid", "sub\\notes.txt", "sub\\deep\\c.gid"})
+        Write(base + name, "x");
+    }
+    KwWin().previous.folders.clear();
+    for (const char* made : {"", "sub\\", "sub\\deep\\"})
+      KwWin().previous.folders.push_back(KwFullLongPath((tree + made).c_str()));
+    KwWin().kept_links.clear();
+    static std::string swap_from, swap_to, swap_target;
+    swap_from = tree + level;
+    swap_from.pop_back();
+    swap_to = swap_from + "-moved";
+    swap_target = foreign + level;
+    swap_target.pop_back();
+    // The first question about the level's notes.txt waits while the
+    // level is swapped; every answer is Yes.
+    KwSetMessageHook([](HWND, const char* text, const char* caption, UINT flags) {
+      Questions().push_back({text, caption ? caption : "", flags});
+      std::string notes = "Delete \"" + swap_from + "\\notes.txt\"?";
+      if (!swap_from.empty() && text == notes) {
+        // From the Linux side, as another program would: the walk's open
+        // listings do not stop it.
+        EXPECT_EQ(RunLinux("/bin/mv",
+                           Quoted(UnixName(swap_from)) + " " +
+                               Quoted(UnixName(swap_from).append("-moved")),
+                           [] { return Exists(swap_to); }),
+                  1);
+        EXPECT_EQ(MakeSymbolicLink(swap_from, swap_target), 1);
+        swap_from.clear();
+      }
+      return IDYES;
+    });
+    Questions().clear();
+    EXPECT_EQ(DeleteFolderTree(tree.c_str()), 0) << level;
+    KwSetMessageHook(&Answer);
+    EXPECT_TRUE(swap_from.empty()) << level << ": the question never came";
+    for (const char* name :
+         {"a.gid", "notes.txt", "sub\\b.gid", "sub\\notes.txt", "sub\\deep\\c.gid"})
+      EXPECT_TRUE(Exists(foreign + name)) << level << name;
+    for (const Asked& a : Questions())
+      EXPECT_EQ(a.text.find("foreign"), std::string::npos) << a.text;
+    EXPECT_EQ(KwWin().kept_links, std::vector<std::string>{KwFullLongPath((tree + level).c_str())})
+        << level;
+    // Named without their backslash: the link goes, not what it leads to.
+    for (const std::string& folder :
+         {tree + "sub", tree + "sub-moved", root_ + "tree", swap_to, root_ + "foreign"}) {
+      RunLinux("/bin/rm", "-rf " + Quoted(UnixName(folder)),
+               [&] { return !Exists(folder) && !KwIsReparsePoint(folder.c_str()); });
+    }
+  }
+}
+
+// A registry link at key (under HKEY_CURRENT_USER) to target, a native
+// key path ("\\Registry\\Machine\\Software\\..."), as another program
+// could make one. 1 when made.
+int MakeRegistryLink(const std::string& key, const std::wstring& target) {
+  constexpr DWORD kCreateLink = 0x00000002;  // REG_OPTION_CREATE_LINK
+  HKEY k;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, kCreateLink,
+                      KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &k, nullptr) != ERROR_SUCCESS)
+    return 0;
+  LONG r = RegSetValueExW(k, L"SymbolicLinkValue", 0, REG_LINK,
+                          reinterpret_cast<const BYTE*>(target.data()),
+                          static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+  RegCloseKey(k);
+  return r == ERROR_SUCCESS ? 1 : 0;
+}
+
+bool KeyThere(HKEY root, const std::string& key) {
+  HKEY k;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+  RegCloseKey(k);
+  return true;
+}
+
+// Removes a link key itself (the system's own call, by its handle).
+void DeleteRegistryLink(const std::string& key) {
+  HKEY k;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0x8, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+    return;
+  using NtDeleteKey = LONG(WINAPI*)(HANDLE);
+  auto delete_key = reinterpret_cast<NtDeleteKey>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+  if (delete_key) delete_key(k);
+  RegCloseKey(k);
+}
+
+// A product key that is a link, one with a link on the way to it and one
+// holding a link: the other program's keys behind them stay whole, and
+// each link is named.
+TEST_F(KwFilesTest, RegistryLinksAreNeverFollowed) {
+  const std::string pid = std::to_string(GetCurrentProcessId());
+  const std::string target = "Software\\KwUnitTarget" + pid;
+  HKEY k;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (target + "\\Sub").c_str(), 0, nullptr, 0,
+                            KEY_WRITE, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
+  const std::wstring native =
+      L"\\Registry\\Machine\\Software\\KwUnitTarget" + std::wstring(pid.begin(), pid.end());
+  const std::string own = "Software\\KwUnitOwn" + pid;
+  const struct {
+    std::string link;   // made a link to the target
+    std::string entry;  // what the uninstall deletes
+    std::string kept;   // the link named
+    std::string stays;  // a key of the product that must stay, holding the link
+  } cases[] = {
+      {own + "\\Whole", own + "\\Whole", "HKEY_CURRENT_USER\\" + own + "\\Whole", ""},
+      {own + "\\Way", own + "\\Way\\Sub", "HKEY_CURRENT_USER\\" + own + "\\Way", ""},
+      {own + "\\Tree\\Inner", own + "\\Tree", "HKEY_CURRENT_USER\\" + own + "\\Tree\\Inner",
+       own + "\\Tree"},
+  };
+  // Process ids repeat: an earlier run's links would change what is made.
+  for (const auto& c : cases) DeleteRegistryLink(c.link);
+  for (const auto& c : cases) {
+    ASSERT_EQ(MakeRegistryLink(c.link, native), 1) << c.link;
+    // The system's open by path goes through it: what the uninstall must not do.
+    ASSERT_TRUE(KeyThere(HKEY_CURRENT_USER, c.link + "\\Sub")) << c.link;
+    KwWin().kept_keys.clear();
+    DeleteRegTree(HKEY_CURRENT_USER, c.entry.c_str());
+    EXPECT_TRUE(KeyThere(HKEY_LOCAL_MACHINE, target + "\\Sub")) << c.entry;
+    EXPECT_EQ(KwWin().kept_keys, std::vector<std::string>{c.kept}) << c.entry;
+    if (!c.stays.empty()) {
+      EXPECT_TRUE(KeyThere(HKEY_CURRENT_USER, c.stays)) << c.entry;
+    }
+    DeleteRegistryLink(c.link);
+  }
+  // Plain keys beside the links still go.
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (own + "\\Plain\\Deep").c_str(), 0, nullptr, 0,
+                            KEY_WRITE, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
+  KwWin().kept_keys.clear();
+  DeleteRegTree(HKEY_CURRENT_USER, own.c_str());
+  EXPECT_FALSE(KeyThere(HKEY_CURRENT_USER, own));
+  EXPECT_TRUE(KwWin().kept_keys.empty());
+  EXPECT_TRUE(KeyThere(HKEY_LOCAL_MACHINE, target + "\\Sub"));
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, (target + "\\Sub").c_str());
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, target.c_str());
+}
+
 }  // namespace

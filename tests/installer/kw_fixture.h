@@ -26,7 +26,7 @@ class KwFixture : public ::testing::Test {
     p.windows_folder = &WindowsFolder;
     p.read_uninstall_string = &ReadUninstall;
     p.read_entry = &ReadEntry;
-    p.read_config_title = &ReadConfigTitle;
+    p.read_config_value = &ReadConfigValue;
   }
   void TearDown() override {
     KwResetPlatform();
@@ -75,6 +75,7 @@ class KwFixture : public ::testing::Test {
   bool entry_ = false;
   KwEntryFacts facts_;
   std::map<std::string, std::string> config_titles_;
+  std::string config_folder_;  // the Folder of each of those configurations
 
  private:
   static KwFixture*& Current() {
@@ -91,12 +92,14 @@ class KwFixture : public ::testing::Test {
     *facts = Current()->facts_;
     return 1;
   }
-  static int ReadConfigTitle(const char* path, char* out, std::size_t size) {
+  static int ReadConfigValue(const char* path, const char* key, char* out, std::size_t size) {
     // Found as the file system finds names: in any case.
     for (const auto& c : Current()->config_titles_) {
       if (KwSamePath(c.first.c_str(), path)) {
-        std::snprintf(out, size, "%s", c.second.c_str());
-        return 1;
+        std::string folder = Current()->config_folder_;
+        std::snprintf(out, size, "%s",
+                      std::string(key) == "Folder" ? folder.c_str() : c.second.c_str());
+        return out[0] != '\0' ? 1 : 0;
       }
     }
     return 0;

@@ -108,6 +108,62 @@ TEST_F(KwOwnershipTest, GroupFolderIsRemovedOnlyWhenTheRecordSaysTheInstallMadeI
   EXPECT_EQ(KwGroupMadeByInstall(record, "C:\\"), 0);
 }
 
+// Whatever the record says, a shell folder is never the install's group:
+// the uninstall keeps Startup, Programs, Desktop and the others.
+TEST_F(KwOwnershipTest, AShellFolderIsNeverRemovedAsTheGroup) {
+  const std::vector<std::string> shell = {"C:\\Menu\\Programs", "C:\\Menu\\Programs\\StartUp\\",
+                                          "C:\\Users\\me\\Desktop", "C:\\Users\\me\\Documents",
+                                          "C:\\Menu"};
+  const struct {
+    const char* what;
+    const char* group;
+    const char* recorded;
+    bool removed;
+  } cases[] = {
+      {"the group the install made", "C:\\Menu\\Programs\\Sample Viewer",
+       "C:\\Menu\\Programs\\Sample Viewer\\", true},
+      {"Startup, recorded as made", "C:\\Menu\\Programs\\StartUp", "C:\\Menu\\Programs\\StartUp\\",
+       false},
+      {"Startup in another case", "C:\\Menu\\Programs\\startup", "c:\\menu\\programs\\STARTUP",
+       false},
+      {"Programs itself", "C:\\Menu\\Programs\\", "C:\\Menu\\Programs", false},
+      {"the Desktop", "C:\\Users\\me\\Desktop", "C:\\Users\\me\\Desktop\\", false},
+      {"Documents spelled with ..", "C:\\Users\\me\\x\\..\\Documents", "C:\\Users\\me\\Documents\\",
+       false},
+      {"a group the install did not make", "C:\\Menu\\Programs\\Sample Viewer", "", false},
+  };
+  for (const auto& c : cases) {
+    KwInstallRecord record;
+    record.group = c.recorded;
+    EXPECT_EQ(KwMayRemoveGroup(record, c.group, shell), c.removed ? 1 : 0) << c.what;
+  }
+  EXPECT_EQ(KwIsOneOfFolders("C:\\Menu\\", shell), 1);
+  EXPECT_EQ(KwIsOneOfFolders("C:\\Menu\\Other", shell), 0);
+  EXPECT_EQ(KwIsOneOfFolders("", shell), 0);
+}
+
+// A shortcut or the opened document points only at a file this run wrote
+// or the earlier install's record names.
+TEST_F(KwOwnershipTest, TargetsAreOnlyFilesTheInstallWrote) {
+  KwInstallRecord written, previous;
+  written.files = {"C:\\App\\app.exe"};
+  previous.files = {"C:\\App\\old.dll"};
+  const struct {
+    const char* what;
+    const char* path;
+    bool ours;
+  } cases[] = {
+      {"written by this run", "C:\\App\\app.exe", true},
+      {"written, named in another case", "c:\\app\\APP.EXE", true},
+      {"named by the earlier record", "C:\\App\\old.dll", true},
+      {"a file that was there", "C:\\App\\foreign.exe", false},
+      {"the install folder", "C:\\App\\", false},
+      {"nothing", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KwInstallWrote(c.path, written, previous), c.ours ? 1 : 0) << c.what;
+}
+
 TEST_F(KwOwnershipTest, AnUninstallEntryIsOursOnlyWithTheProductsRecord) {
   const char kConfig[] = "C:\\App\\Kitwright.INF";
   const struct {
@@ -119,6 +175,7 @@ TEST_F(KwOwnershipTest, AnUninstallEntryIsOursOnlyWithTheProductsRecord) {
     const char* record_title;
     const char* config_title;  // of C:\App\Kitwright.INF; null: none
     KwEntryOwner owner;
+    const char* config_folder = "SampleView";  // its Folder
   } cases[] = {
       {"no entry", false, "", "", false, "", nullptr, KwEntryOwner::kNone},
       {"our record", true, "Sample Viewer", "\"C:\\App\\Kitwright.exe\" /r", true, "Sample Viewer",
@@ -144,12 +201,19 @@ TEST_F(KwOwnershipTest, AnUninstallEntryIsOursOnlyWithTheProductsRecord) {
        false, "", "SAMPLE VIEWER", KwEntryOwner::kForeign},
       {"an installer without its configuration", true, "Sample Viewer",
        "\"C:\\App\\Kitwright.exe\" /r", false, "", nullptr, KwEntryOwner::kForeign},
+      {"our title beside another Folder", true, "Sample Viewer", "\"C:\\App\\Kitwright.exe\" /r",
+       false, "", "Sample Viewer", KwEntryOwner::kForeign, "OtherFolder"},
+      {"our title without a Folder", true, "Sample Viewer", "\"C:\\App\\Kitwright.exe\" /r", false,
+       "", "Sample Viewer", KwEntryOwner::kForeign, ""},
+      {"our Folder in another case", true, "Sample Viewer", "\"C:\\App\\Kitwright.exe\" /r", false,
+       "", "Sample Viewer", KwEntryOwner::kOurs, "sampleview"},
   };
   for (const auto& c : cases) {
     entry_ = c.exists;
     facts_ = KwEntryFacts{c.display, c.uninstall, c.has_record, c.record_title};
     config_titles_.clear();
     if (c.config_title) config_titles_[kConfig] = c.config_title;
+    config_folder_ = c.config_folder;
     std::string shown;
     EXPECT_EQ(KwJudgeEntry("SampleView", "Sample Viewer", "Kitwright.exe", &shown), c.owner)
         << c.what;
