@@ -17,11 +17,18 @@ VOID CALLBACK RunJob(LPVOID p) {
   // A fiber's procedure must not return: the caller deletes it.
   SwitchToFiber(job->caller);
 }
+
+// GetCurrentFiber reads the thread block through fs:, which GCC 12 takes for
+// an access past an empty array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+LPVOID CurrentFiber() { return GetCurrentFiber(); }
+#pragma GCC diagnostic pop
 }  // namespace
 
 int KsRunOnStackOfItsOwn(void (*work)(void*), void* context) {
   const bool converted = IsThreadAFiber() == FALSE;
-  LPVOID caller = converted ? ConvertThreadToFiber(nullptr) : GetCurrentFiber();
+  LPVOID caller = converted ? ConvertThreadToFiber(nullptr) : CurrentFiber();
   if (!caller) return 1;
   Job job{work, context, caller};
   LPVOID fiber =
