@@ -9,9 +9,12 @@
 
 namespace {
 
+// The depth of the walk and the checks of its cycle guard. The nodes on
+// the path carry a mark of their own instead of being listed, so the check
+// is one look at any depth.
 struct TraversePath {
-  KsNode* nodes[KS_MAX_TRAVERSE_DEPTH];
   int depth = 0;
+  long long checks = 0;
 };
 
 TraversePath& Path() {
@@ -54,12 +57,30 @@ bool TakeVisit(KsNode* node) {
   return true;
 }
 
-bool OnPath(const TraversePath& p, const KsNode* node) {
-  for (int i = 0; i < p.depth; ++i) {
-    if (p.nodes[i] == node) return true;
-  }
-  return false;
+bool OnPath(TraversePath& p, const KsNode* node) {
+  ++p.checks;
+  return node->IsOnDrawPath();
 }
+
+// The node on the path for as long as it is drawn, however the drawing
+// ends (memory running out unwinds through it).
+class PathStep {
+ public:
+  PathStep(TraversePath& path, KsNode* node) : path_(path), node_(node) {
+    node_->SetOnDrawPath(1);
+    ++path_.depth;
+  }
+  ~PathStep() {
+    --path_.depth;
+    node_->SetOnDrawPath(0);
+  }
+  PathStep(const PathStep&) = delete;
+  PathStep& operator=(const PathStep&) = delete;
+
+ private:
+  TraversePath& path_;
+  KsNode* node_;
+};
 
 }  // namespace
 
@@ -72,10 +93,8 @@ int KsTraverseNode(KsNode* node, KsMatrix* matrix) {
   TraversePath& p = Path();
   if (p.depth >= KS_MAX_TRAVERSE_DEPTH || OnPath(p, node)) return 0;
   if (!TakeVisit(node)) return 0;
-  p.nodes[p.depth++] = node;
-  int result = node->ExecTraverse(matrix);
-  --p.depth;
-  return result;
+  PathStep step(p, node);
+  return node->ExecTraverse(matrix);
 }
 
 int KsTraverseGroup(KsNode* group, KsMFNode* children, KsMatrix* matrix) {
@@ -116,8 +135,10 @@ void KsStartTraversalFrame() { Frame() = FrameCounts(); }
 int KsTraversalShapeVisits() { return Frame().shapes; }
 int KsTraversalWasCut() { return Frame().cut; }
 
+long long KsTraversalPathChecks() { return Path().checks; }
+
 void KsResetRenderTraversal() {
-  Path().depth = 0;
+  Path() = TraversePath();
   Frame() = FrameCounts();
   ImageTextureWarnings() = kImageTextureWarnings;
 }

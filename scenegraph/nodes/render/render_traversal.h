@@ -38,6 +38,10 @@ void KsStartTraversalFrame();
 int KsTraversalShapeVisits();
 int KsTraversalWasCut();
 
+// Looks the cycle guard took at the nodes it was asked to enter since the
+// last reset: one a node, whatever the depth of the path.
+long long KsTraversalPathChecks();
+
 // Image-texture warning counter back to 5, an empty path, no frame counts. The base
 // class's counter is reset by KsNode::ResetGlobals.
 void KsResetRenderTraversal();

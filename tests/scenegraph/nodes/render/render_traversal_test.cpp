@@ -260,6 +260,29 @@ TEST_F(RenderTraversalTest, CyclicAndTooDeepGraphsEndTheWalk) {
   EXPECT_EQ(KsCurrentMatrix().Elements()[0], 1.0f);
 }
 
+// 16 paths through one chain 1,500 groups deep, with a cycle at its foot:
+// the guard looks once at each node it is asked to enter, not along the
+// path, and the marks it leaves are gone once the walk is over.
+TEST_F(RenderTraversalTest, CycleGuardLooksOnceANodeAtAnyDepth) {
+  constexpr int kDepth = 1500, kDoublings = 4;
+  KsGroup* foot = MakeGroup<KsGroup>({});
+  KsNode* feet[2] = {P("x"), foot};
+  foot->children.Set(2, feet);  // the foot holds itself
+  KsNode* node = foot;
+  for (int i = 0; i < kDepth; ++i) node = MakeGroup<KsGroup>({node});
+  for (int i = 0; i < kDoublings; ++i) node = MakeGroup<KsGroup>({node, node});
+  const long long before = KsTraversalPathChecks();
+  Walk(node);
+  const long long checks = KsTraversalPathChecks() - before;
+  constexpr int kPaths = 1 << kDoublings;
+  EXPECT_EQ(Names(), std::string(kPaths, 'x'));
+  // Each path enters the chain, the foot, its probe and the foot again.
+  EXPECT_LE(checks, 2LL * kPaths * (kDepth + kDoublings + 3));
+  Walk(node);  // nothing is left marked as on the path
+  EXPECT_EQ(Names(), std::string(kPaths, 'x'));
+  foot->children.Set(0, nullptr);  // break the reference cycle
+}
+
 class RenderSceneTest : public kstest::RenderTest {};
 
 TEST_F(RenderSceneTest, BaseClassWarnsFiveTimesPerProcessAndImageTextureToo) {
