@@ -7,6 +7,7 @@
 
 #include "scenegraph/nodes/geometry/elevation_grid_node.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int KsElevationGrid::ExecTraverse(KsMatrix*) {
       for (std::int64_t index : ci) {
         // Indices grow along the walk: every later cell misses too.
         if (index >= n) {
-          ReportMissingHeight(height, index);
+          if (KsTakeWalkWarning(kKsWarnElevationHeight)) ReportMissingHeight(height, index);
           return 0;
         }
       }

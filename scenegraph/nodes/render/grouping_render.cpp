@@ -38,8 +38,10 @@ int KsTransform::ExecTraverse(KsMatrix* matrix) {
 // Drawn as a group: the turn toward the viewer is not done.
 int KsBillboard::ExecTraverse(KsMatrix* matrix) {
   KsTraverseGroup(this, &children, matrix);
-  std::fprintf(stderr, "KsBillboard::ExecTraverse\n");
-  std::fprintf(stderr, "  Warning : Not Completed Yet.\n");
+  if (KsTakeWalkWarning(kKsWarnBillboard)) {
+    std::fprintf(stderr, "KsBillboard::ExecTraverse\n");
+    std::fprintf(stderr, "  Warning : Not Completed Yet.\n");
+  }
   return 0;
 }
 

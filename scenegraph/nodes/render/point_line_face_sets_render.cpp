@@ -8,6 +8,7 @@
 #include "scenegraph/core/math/polygon.h"
 #include "scenegraph/nodes/geometry/point_line_face_sets.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 
 namespace {
 
@@ -183,8 +184,10 @@ int KsIndexedLineSet::GetSegment(int k, int s, const KsVec3f** points, const KsC
   *count = 0;
   FillCaches();
   if (points_.list == nullptr) {
-    std::fprintf(stderr, "KsIndexedLineSet::GetSegment()\n");
-    std::fprintf(stderr, "  No Coordinate is specified.\n");
+    if (KsTakeWalkWarning(kKsWarnLineSetCoordinate)) {
+      std::fprintf(stderr, "KsIndexedLineSet::GetSegment()\n");
+      std::fprintf(stderr, "  No Coordinate is specified.\n");
+    }
     return 1;
   }
   const int n = coordIndex.GetCount();
@@ -244,8 +247,10 @@ int KsIndexedFaceSet::GetSegment(int k, int s, const KsVec3f** points, const KsV
   *count = 0;
   FillCaches();
   if (points_.list == nullptr) {
-    std::fprintf(stderr, "KsIndexedFaceSet::GetSegment()\n");
-    std::fprintf(stderr, "  Coordinate must be specified.\n");
+    if (KsTakeWalkWarning(kKsWarnFaceSetCoordinate)) {
+      std::fprintf(stderr, "KsIndexedFaceSet::GetSegment()\n");
+      std::fprintf(stderr, "  Coordinate must be specified.\n");
+    }
     return 1;
   }
   const int n = coordIndex.GetCount();

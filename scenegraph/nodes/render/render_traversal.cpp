@@ -22,11 +22,18 @@ TraversePath& Path() {
   return path;
 }
 
-constexpr int kImageTextureWarnings = 5;
+constexpr int kWalkWarnings = 5;
 
-int& ImageTextureWarnings() {
-  static int left = kImageTextureWarnings;
-  return left;
+struct WalkWarnings {
+  int left[kKsWalkWarningKinds];
+  WalkWarnings() {
+    for (int& n : left) n = kWalkWarnings;
+  }
+};
+
+WalkWarnings& Warnings() {
+  static WalkWarnings warnings;
+  return warnings;
 }
 
 struct FrameCounts {
@@ -140,11 +147,12 @@ long long KsTraversalPathChecks() { return Path().checks; }
 void KsResetRenderTraversal() {
   Path() = TraversePath();
   Frame() = FrameCounts();
-  ImageTextureWarnings() = kImageTextureWarnings;
+  Warnings() = WalkWarnings();
 }
 
-int KsTakeImageTextureWarning() {
-  int& left = ImageTextureWarnings();
+int KsTakeWalkWarning(KsWalkWarning kind) {
+  if (kind < 0 || kind >= kKsWalkWarningKinds) return 0;
+  int& left = Warnings().left[kind];
   if (left <= 0) return 0;
   --left;
   return 1;

@@ -27,9 +27,20 @@ int KsTraverseNode(KsNode* node, KsMatrix* matrix);
 // first non-zero result; that result (or 0) is returned.
 int KsTraverseGroup(KsNode* group, KsMFNode* children, KsMatrix* matrix);
 
-// 1 while fewer than five image-texture warnings were printed (counting
-// this one), then 0 for the rest of the process.
-int KsTakeImageTextureWarning();
+// The drawing walk's warnings, each kind said at most five times in the
+// life of the process: a node used over and over (a small file can make
+// millions of paths to it) must not write megabytes a frame.
+enum KsWalkWarning {
+  kKsWarnImageTexture,
+  kKsWarnBillboard,
+  kKsWarnFaceSetCoordinate,
+  kKsWarnLineSetCoordinate,
+  kKsWarnElevationHeight,
+  kKsWalkWarningKinds
+};
+// 1 while fewer than five warnings of the kind were printed (counting this
+// one), then 0 for the rest of the process.
+int KsTakeWalkWarning(KsWalkWarning kind);
 
 // A frame's traversal begins: no shape or node counted, nothing left out.
 void KsStartTraversalFrame();
@@ -42,6 +53,6 @@ int KsTraversalWasCut();
 // last reset: one a node, whatever the depth of the path.
 long long KsTraversalPathChecks();
 
-// Image-texture warning counter back to 5, an empty path, no frame counts. The base
+// Every walk warning's counter back to 5, an empty path, no frame counts. The base
 // class's counter is reset by KsNode::ResetGlobals.
 void KsResetRenderTraversal();

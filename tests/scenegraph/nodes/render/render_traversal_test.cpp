@@ -381,11 +381,46 @@ TEST_F(RenderSceneTest, DirectionalLightSetsLightingAndFarPosition) {
   EXPECT_FLOAT_EQ(PwGetLightWorld()->x, -100000.0f);  // left as it was
 }
 
-TEST_F(RenderSceneTest, BillboardWarnsEveryFrameAndDrawsItsChildren) {
+TEST_F(RenderSceneTest, BillboardWarnsInItsFirstFiveFramesAndDrawsItsChildrenInAll) {
   Read("Billboard { children Shape { geometry Box { } } }");
   const std::string warning = "KsBillboard::ExecTraverse\n  Warning : Not Completed Yet.\n";
-  for (int frame = 0; frame < 7; ++frame) EXPECT_EQ(Draw(), warning);
+  for (int frame = 0; frame < 7; ++frame) EXPECT_EQ(Draw(), frame < 5 ? warning : "") << frame;
   EXPECT_EQ(Recorded().size(), 7u * 6u);
+}
+
+// A node that warns, met on 16 paths (each group holds the one before it
+// twice) in each of two frames: each kind of warning is written five times
+// in all, not once a visit.
+TEST_F(RenderSceneTest, WalkWarningsOfANodeUsedOverAndOverAreWrittenFiveTimes) {
+  struct Case {
+    const char* node;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"Billboard { }", "KsBillboard::ExecTraverse\n  Warning : Not Completed Yet.\n"},
+      {"Shape { appearance Appearance { texture ImageTexture { } } }",
+       "KsImageTexture::ExecTraverse\n  Not implemented yet\n"},
+      {"Shape { geometry IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3] } }",
+       "KsIndexedFaceSet::GetSegment()\n  Coordinate must be specified.\n"},
+      {"Shape { geometry IndexedLineSet { coordIndex [0 1 -1 2 3] } }",
+       "KsIndexedLineSet::GetSegment()\n  No Coordinate is specified.\n"},
+      {"Shape { geometry ElevationGrid { xDimension 3 zDimension 2 height [0 1] } }",
+       "KsMFFloat::Get()\n  Index Out Of Range.\n  Requested 4\n  Maximum   2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    KsResetRenderTraversal();
+    std::string text = std::string("DEF N0 ") + c.node + "\n";
+    for (int i = 1; i <= 4; ++i) {
+      const std::string prev = "N" + std::to_string(i - 1);
+      text += "DEF N" + std::to_string(i) + " Group { children [ USE " + prev + " USE " + prev +
+              " ] }\n";
+    }
+    Read(text);
+    const std::string err = Draw() + Draw();
+    EXPECT_EQ(CountOf(err, c.warning), 5);
+    EXPECT_EQ(CountOf(err, "\n"), 5 * CountOf(c.warning, "\n"));
+  }
 }
 
 TEST_F(RenderSceneTest, NodesWithoutDrawingAreQuiet) {
