@@ -22,9 +22,11 @@
 #include "scenegraph/core/events/scene_clock.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/protos/proto_interface.h"
+#include "scenegraph/core/reading/file_kind.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 #include "viewer/frame_clock.h"
 #include "viewer/scene_export.h"
 #include "viewer/scene_overflow.h"
@@ -63,6 +65,21 @@ bool Survives(Work work) {
 namespace {
 
 constexpr float kPi = 3.1415927f;
+
+// The weight of the world just read, what its frames may cost grows by:
+// the size of its file. A size the C library cannot tell in a long (past
+// 2 GB in the 32-bit program) counts as 2 GB.
+int64_t WorldFileBytes(const char* path) {
+  std::FILE* file = nullptr;
+  if (KsOpenRegularFile(path, "rb", &file) != kKsFileOpened || file == nullptr) return 0;
+  int64_t bytes = 0;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file);
+    bytes = end >= 0 ? static_cast<int64_t>(end) : (int64_t(1) << 31);
+  }
+  std::fclose(file);
+  return bytes;
+}
 
 // The scene's viewpoints (in the order of KsPartition::GetViewpoint, whose
 // walk does not enter PROTO instances) and its VisibilitySensors, and
@@ -177,6 +194,7 @@ int Viewer::LoadFile(const char* path) {
   }
   CloseFile();
   scene_ = loaded;
+  KsSetTraversalWorldBytes(WorldFileBytes(path));
   // Preparing the scene takes memory too: running out there drops it, and
   // the window shows no file.
   if (!Survives([this] { PrepareScene(); })) {

@@ -3,6 +3,7 @@
 
 #include "graphics/zbuffer/zbuffer_alloc.h"
 #include "viewer/failure_reports.h"
+#include "viewer/scene_overflow.h"
 #include "viewer_fixture.h"
 
 namespace lvtest {
@@ -175,6 +176,41 @@ TEST_F(ViewerTest, TickAdvancesTheClockAndDrivesTimeSensors) {
   expected += 0.1f;
   expected += 0.1f;
   EXPECT_EQ(KsClock::GetTime(), expected);
+}
+
+// The frames of a world may cost what its file allows: a small file whose
+// Groups each hold the one before twice (4,096 Spheres) is drawn as far as
+// its allowance and told once; a click redraws within the same; the next
+// world, a box, draws whole.
+TEST_F(ViewerTest, AFrameCostsWhatTheOpenedFileAllows) {
+  std::string doubling = "DEF A0 Shape { geometry Sphere { } }";
+  for (int i = 1; i <= 12; ++i) {
+    const std::string prev = "A" + std::to_string(i - 1);
+    doubling =
+        "DEF A" + std::to_string(i) + " Group { children [ " + doubling + " USE " + prev + " ] }";
+  }
+  doubling = "#VRML V2.0 utf8\n" + doubling + "\n";
+  ViewerOverflowSetNotice(nullptr);
+  ASSERT_EQ(Load("doubling.wrl", doubling), 1);
+  KsSetTessellation(15);  // 1,740 vertices a Sphere: 7 million in all
+  const int64_t limit =
+      KS_FRAME_WORK_FLOOR + KS_FRAME_WORK_PER_BYTE * static_cast<int64_t>(doubling.size());
+  viewer->Render();
+  EXPECT_EQ(KsTraversalWorkLimit(), limit);
+  EXPECT_LE(KsTraversalWork(), limit + 1 + KS_PRIMITIVE_CAPACITY);
+  EXPECT_EQ(KsTraversalWasCut(), 1);
+  EXPECT_EQ(ViewerOverflowNoticeLines(), kViewerShapeLimitLines);
+  viewer->LeftButton(1, 80, 60);
+  viewer->LeftButton(0, 80, 60);
+  EXPECT_LE(KsTraversalWork(), limit + 1 + KS_PRIMITIVE_CAPACITY);
+
+  ASSERT_EQ(Load("one_box.wrl", kOneBox), 1);
+  viewer->Render();
+  EXPECT_EQ(
+      KsTraversalWorkLimit(),
+      KS_FRAME_WORK_FLOOR + KS_FRAME_WORK_PER_BYTE * static_cast<int64_t>(sizeof kOneBox - 1));
+  EXPECT_EQ(KsTraversalWasCut(), 0);
+  ViewerOverflowReset();
 }
 
 TEST_F(ViewerTest, CloseFileDropsTheScene) {

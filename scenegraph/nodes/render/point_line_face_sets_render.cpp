@@ -212,7 +212,7 @@ int KsIndexedLineSet::ExecTraverse(KsMatrix*) {
   const KsCol* colours[KS_SEGMENT_CAPACITY];
   LastColour last;
   int s = SkipNegative(idx, n, 0);
-  for (int k = 0; s < n; ++k) {
+  for (int k = 0; s < n && KsTraversalWorkFits(); ++k) {
     int m = 0;
     if (GetSegment(k, s, points, colours, &m) == 0 && m > 0) {
       KsBeginPrimitive(KS_PRIMITIVE_POLYLINE);
@@ -296,7 +296,7 @@ int KsIndexedFaceSet::ExecTraverse(KsMatrix*) {
   const KsCol** colours = room.colours;
   const KsVec2f** texPoints = room.texPoints;
   LastColour last;
-  for (int k = 0; s < n; ++k) {
+  for (int k = 0; s < n && KsTraversalWorkFits(); ++k) {
     int m = 0;
     if (GetSegment(k, s, points, normals, colours, texPoints, &m, room.capacity) == 0 && m > 0) {
       KsBeginPrimitive(KS_PRIMITIVE_POLYGON);

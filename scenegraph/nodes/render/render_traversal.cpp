@@ -6,6 +6,7 @@
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/events/sensor_table.h"
+#include "scenegraph/core/memory/allowance.h"
 
 namespace {
 
@@ -36,10 +37,25 @@ WalkWarnings& Warnings() {
   return warnings;
 }
 
+// The weight of the world being drawn: bytes of the files it was read from.
+int64_t& WorldBytes() {
+  static int64_t bytes = 0;
+  return bytes;
+}
+
+KsAllowance FrameAllowance() {
+  KsAllowanceRule rule;
+  rule.floor = KS_FRAME_WORK_FLOOR;
+  rule.perByte = KS_FRAME_WORK_PER_BYTE;
+  KsAllowance allowance(rule);
+  allowance.Widen(WorldBytes());
+  return allowance;
+}
+
 struct FrameCounts {
   int shapes = 0;
-  int visits = 0;
   int cut = 0;
+  KsAllowance work = FrameAllowance();
 };
 
 FrameCounts& Frame() {
@@ -47,19 +63,15 @@ FrameCounts& Frame() {
   return counts;
 }
 
-// Counts one node entered; false when the frame has met too many.
+// Counts one node entered; false when the frame has met too many shapes or
+// spent its work.
 bool TakeVisit(KsNode* node) {
   FrameCounts& f = Frame();
-  if (f.visits >= KS_MAX_FRAME_VISITS) {
-    f.cut = 1;
-    return false;
-  }
   const bool shape = std::strcmp(node->GetClassName(), "KsShape") == 0;
-  if (shape && f.shapes >= KS_MAX_FRAME_SHAPES) {
+  if ((shape && f.shapes >= KS_MAX_FRAME_SHAPES) || !f.work.Charge(1)) {
     f.cut = 1;
     return false;
   }
-  ++f.visits;
   if (shape) ++f.shapes;
   return true;
 }
@@ -142,10 +154,27 @@ void KsStartTraversalFrame() { Frame() = FrameCounts(); }
 int KsTraversalShapeVisits() { return Frame().shapes; }
 int KsTraversalWasCut() { return Frame().cut; }
 
+bool KsChargeFrameWork(int64_t units) {
+  FrameCounts& f = Frame();
+  if (f.work.Charge(units)) return true;
+  f.cut = 1;
+  return false;
+}
+
+bool KsTraversalWorkFits() { return Frame().work.Fits(); }
+int64_t KsTraversalWork() { return Frame().work.Used(); }
+int64_t KsTraversalWorkLimit() { return Frame().work.Limit(); }
+
+void KsSetTraversalWorldBytes(int64_t bytes) {
+  WorldBytes() = bytes > 0 ? bytes : 0;
+  Frame() = FrameCounts();
+}
+
 long long KsTraversalPathChecks() { return Path().checks; }
 
 void KsResetRenderTraversal() {
   Path() = TraversePath();
+  WorldBytes() = 0;
   Frame() = FrameCounts();
   Warnings() = WalkWarnings();
 }
