@@ -6,6 +6,7 @@
 #include <new>
 
 #include "graphics/draw2d/draw2d.h"
+#include "graphics/files/pw_alloc.h"
 #include "graphics/formats/eps_output.h"
 #include "graphics/formats/model_capture.h"
 #include "graphics/picking/picking.h"
@@ -16,6 +17,7 @@
 #include "graphics/zbuffer/image_output.h"
 #include "graphics/zbuffer/zbuffer.h"
 #include "scenegraph/core/math/matrix.h"
+#include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/router.h"
@@ -36,8 +38,14 @@ KsViewpoint* ExaminerViewpoint() {
   return &examiner;
 }
 
+void ViewerCountGraphicsHeap() {
+  static const PwHeap counted = {KsHeapAlloc, KsHeapResize, KsHeapFree};
+  PwSetHeap(&counted);
+}
+
 void ViewerStartGraphics(unsigned char* mainPool, std::size_t mainBytes, unsigned char* pickPool,
                          std::size_t pickBytes) {
+  ViewerCountGraphicsHeap();
   KsRegisterNodeLibrary();
   ExaminerViewpoint();
   PwInitMath();

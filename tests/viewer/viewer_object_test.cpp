@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graphics/files/pw_alloc.h"
 #include "graphics/zbuffer/zbuffer_alloc.h"
+#include "scenegraph/core/memory/heap_count.h"
 #include "viewer/failure_reports.h"
 #include "viewer/scene_overflow.h"
 #include "viewer_fixture.h"
@@ -338,10 +340,35 @@ TEST_F(ViewerTest, AnExportThatCannotBeWrittenIsToldOnceAndChangesNothing) {
 }
 
 namespace {
-void* RefuseLargeBlocks(std::size_t bytes) {
-  return bytes > (1u << 20) ? nullptr : std::malloc(bytes);
-}
+void* RefuseLargeBlocks(std::size_t bytes) { return bytes > (1u << 20) ? nullptr : PwAlloc(bytes); }
 }  // namespace
+
+// An export's buffers (the image's depths and colours here) are held on the
+// counted heap with the scene, and past its ceiling the picture is told as
+// one that could not be drawn at that size.
+TEST_F(ViewerTest, AnExportsBuffersAreCountedAndRefusedPastTheHeapsCeiling) {
+  ASSERT_EQ(Load("one_box.wrl", kOneBox), 1);
+  ViewerCountGraphicsHeap();
+  const std::string target = testing::TempDir() + "counted.bmp";
+  char path[kViewerPathSize] = {0};
+  int undrawn = 0;
+  const std::size_t before = KsHeapHeld();
+  KsResetHeapPeak();
+  ASSERT_EQ(viewer->SetPendingExport(kViewerExportBmp, target.c_str(), 800, 600), 1);
+  viewer->Render();
+  EXPECT_EQ(viewer->TakeFailedExport(path, &undrawn), kViewerExportNone);
+  EXPECT_GE(KsHeapPeak() - before, 800u * 600u * (sizeof(float) + sizeof(PwColor)));
+  EXPECT_EQ(KsHeapHeld(), before);
+
+  KsSetHeapCeiling(KsHeapHeld() + (std::size_t(1) << 20));
+  ASSERT_EQ(viewer->SetPendingExport(kViewerExportBmp, target.c_str(), 800, 600), 1);
+  viewer->Render();
+  KsSetHeapCeiling(0);
+  PwSetHeap(nullptr);
+  EXPECT_EQ(viewer->TakeFailedExport(path, &undrawn), kViewerExportBmp);
+  EXPECT_EQ(undrawn, 1);
+  EXPECT_NE(viewer->GetScene(), nullptr);
+}
 
 TEST_F(ViewerTest, AnImageWhoseBuffersCannotBeHadIsToldAsUndrawnNotUnwritten) {
   ASSERT_EQ(Load("one_box.wrl", kOneBox), 1);
