@@ -20,10 +20,10 @@ constexpr int KS_MAX_FRAME_SHAPES = 200000;
 // primitive ended and each of its vertices (at the tessellation level in
 // force), a step of a geometry walk. Any world may spend the floor, and so
 // much more for each byte of the files it was read from: the grid of
-// 498,002 triangles costs about 1.5 million of its 21 MB's 86 million,
-// while an 847-byte file of Groups each holding the one before twice
-// (131,072 Spheres, 15 million vertices) stops at the floor. A frame past
-// it leaves the rest out, as past the shapes.
+// 498,002 triangles costs 2 million of its 20.5 MB's 84 million, while a
+// 697-byte file of Groups each holding the one before twice (131,072
+// Spheres, 14.7 million vertices) stops at the floor. A frame past it
+// leaves the rest out, as past the shapes.
 constexpr int64_t KS_FRAME_WORK_FLOOR = 2000000;
 constexpr int64_t KS_FRAME_WORK_PER_BYTE = 4;
 
