@@ -12,6 +12,14 @@
 
 namespace {
 
+// list->Get(i), whose message of an index the list does not have is a walk
+// warning: a face set used over and over says so five times at most.
+template <class List>
+auto WalkGet(List* list, int i) -> decltype(list->Get(i)) {
+  if ((i < 0 || i >= list->GetCount()) && !KsTakeWalkWarning(kKsWarnIndexRange)) return nullptr;
+  return list->Get(i);
+}
+
 // Computed corner normals shorter than this (squared) are not drawn in the
 // frame that computes them.
 constexpr float kMinCornerNormal2 = 0.8f;
@@ -39,7 +47,7 @@ int PickIndex(const KsMFInt& indices, KSBOOL perVertex, int run, int position, i
     *out = byVertex ? coordIndex : run;
     return 0;
   }
-  const int* e = indices.Get(byVertex ? position : run);
+  const int* e = WalkGet(&indices, byVertex ? position : run);
   if (e == nullptr) return 1;
   *out = *e;
   return 0;
@@ -55,7 +63,7 @@ int OptionalElement(KsNode* node, List* list, const KsMFInt& indices, KSBOOL per
   if (list == nullptr) return 1;
   int i = 0;
   if (PickIndex(indices, perVertex, run, position, coordIndex, &i) != 0) return 1;
-  *out = list->Get(i);
+  *out = WalkGet(list, i);
   return *out == nullptr ? 1 : 0;
 }
 
@@ -96,6 +104,15 @@ int NextRun(const int* idx, int n, int s) {
   while (s < n && idx[s] >= 0) ++s;
   while (s < n && idx[s] < 0) ++s;
   return s;
+}
+
+// *s to the next run, the positions passed over charged to the frame as
+// steps of the walk; false once the frame has spent its work.
+bool Advance(const int* idx, int n, int* s) {
+  const int next = NextRun(idx, n, *s);
+  const bool room = KsCountDrawSteps(next - *s);
+  *s = next;
+  return room;
 }
 
 int SkipNegative(const int* idx, int n, int s) {
@@ -195,7 +212,7 @@ int KsIndexedLineSet::GetSegment(int k, int s, const KsVec3f** points, const KsC
   int m = 0;
   for (int pos = s; pos >= 0 && pos < n && m < KS_SEGMENT_CAPACITY; ++pos, ++m) {
     if (idx[pos] == -1) break;
-    points[m] = points_.list->Get(idx[pos]);
+    points[m] = WalkGet(points_.list, idx[pos]);
     if (points[m] == nullptr) return 1;
     if (OptionalElement(color.Get(), colours_.list, colorIndex, colorPerVertex.Get(), k, pos,
                         idx[pos], &colours[m]) != 0)
@@ -212,7 +229,7 @@ int KsIndexedLineSet::ExecTraverse(KsMatrix*) {
   const KsCol* colours[KS_SEGMENT_CAPACITY];
   LastColour last;
   int s = SkipNegative(idx, n, 0);
-  for (int k = 0; s < n && KsTraversalWorkFits(); ++k) {
+  for (int k = 0; s < n; ++k) {
     int m = 0;
     if (GetSegment(k, s, points, colours, &m) == 0 && m > 0) {
       KsBeginPrimitive(KS_PRIMITIVE_POLYLINE);
@@ -226,10 +243,11 @@ int KsIndexedLineSet::ExecTraverse(KsMatrix*) {
       if (m == KS_SEGMENT_CAPACITY && s + m < n && idx[s + m] >= 0) {
         s += m - 1;
         --k;
+        if (!KsCountDrawSteps(m - 1)) break;
         continue;
       }
     }
-    s = NextRun(idx, n, s);
+    if (!Advance(idx, n, &s)) break;
   }
   return 0;
 }
@@ -259,7 +277,7 @@ int KsIndexedFaceSet::GetSegment(int k, int s, const KsVec3f** points, const KsV
   for (int pos = s; pos >= 0 && pos < n && m < capacity; ++pos, ++m) {
     const int ci = idx[pos];
     if (ci == -1) break;
-    points[m] = points_.list->Get(ci);
+    points[m] = WalkGet(points_.list, ci);
     if (points[m] == nullptr) return 1;
     if (OptionalElement(color.Get(), colours_.list, colorIndex, colorPerVertex.Get(), k, pos, ci,
                         &colours[m]) != 0 ||
@@ -296,7 +314,7 @@ int KsIndexedFaceSet::ExecTraverse(KsMatrix*) {
   const KsCol** colours = room.colours;
   const KsVec2f** texPoints = room.texPoints;
   LastColour last;
-  for (int k = 0; s < n && KsTraversalWorkFits(); ++k) {
+  for (int k = 0; s < n; ++k) {
     int m = 0;
     if (GetSegment(k, s, points, normals, colours, texPoints, &m, room.capacity) == 0 && m > 0) {
       KsBeginPrimitive(KS_PRIMITIVE_POLYGON);
@@ -327,7 +345,7 @@ int KsIndexedFaceSet::ExecTraverse(KsMatrix*) {
       }
       KsEndPrimitive();
     }
-    s = NextRun(idx, n, s);
+    if (!Advance(idx, n, &s)) break;
   }
   return 0;
 }

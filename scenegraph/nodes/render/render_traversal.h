@@ -47,6 +47,7 @@ enum KsWalkWarning {
   kKsWarnFaceSetCoordinate,
   kKsWarnLineSetCoordinate,
   kKsWarnElevationHeight,
+  kKsWarnIndexRange,  // a list's own message of an index it does not have
   kKsWalkWarningKinds
 };
 // 1 while fewer than five warnings of the kind were printed (counting this

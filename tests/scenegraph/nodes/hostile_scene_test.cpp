@@ -303,4 +303,29 @@ TEST_F(HostileDrawTest, FrameWorkIsBoundedByTheWorldsFiles) {
   KsResetRenderTraversal();
 }
 
+// A face set's walk charges the indices it passes over, drawn or not: one
+// whose faces all miss their points, used on 4,096 paths, stops where the
+// frame's work does instead of walking its list on every path.
+TEST_F(HostileDrawTest, AFaceSetWalkChargesTheIndicesItPasses) {
+  std::string faces;
+  for (int i = 0; i < 2000; ++i) faces += "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 99 -1 ";
+  std::string t =
+      "DEF A0 Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0] }"
+      " coordIndex [" +
+      faces + "] } }";
+  for (int i = 1; i <= 12; ++i) {
+    const std::string prev = "A" + std::to_string(i - 1);
+    t = "DEF A" + std::to_string(i) + " Group { children [ " + t + " USE " + prev + " ] }";
+  }
+  Read(t);
+  const long long steps = KsDrawSteps();
+  testing::internal::CaptureStderr();
+  scene->TraverseFromRoot();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(KsTraversalWasCut(), 1);
+  EXPECT_LE(KsDrawSteps() - steps, KsTraversalWorkLimit() + 21);  // within one face
+  EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 5 * 4);
+  KsResetRenderTraversal();
+}
+
 }  // namespace

@@ -406,6 +406,9 @@ TEST_F(RenderSceneTest, WalkWarningsOfANodeUsedOverAndOverAreWrittenFiveTimes) {
        "KsIndexedLineSet::GetSegment()\n  No Coordinate is specified.\n"},
       {"Shape { geometry ElevationGrid { xDimension 3 zDimension 2 height [0 1] } }",
        "KsMFFloat::Get()\n  Index Out Of Range.\n  Requested 4\n  Maximum   2\n"},
+      {"Shape { geometry IndexedFaceSet { coord Coordinate { } coordIndex [0 1 2] } }",
+       "KsMFVec3f::Get()\n  Index Out Of Range.\n  Requested 0\n  Maximum   0\n"},
+      {"LOD { }", "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 0\n  Maximum   0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
