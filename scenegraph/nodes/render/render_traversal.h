@@ -18,12 +18,12 @@ constexpr int KS_MAX_FRAME_SHAPES = 200000;
 
 // What one frame's walk may cost, in units of work: a node entered, a
 // primitive ended and each of its vertices (at the tessellation level in
-// force), a step of a geometry walk. Any world may spend the floor, and so
-// much more for each byte of the files it was read from: the grid of
-// 498,002 triangles costs 2 million of its 20.5 MB's 84 million, while a
-// 697-byte file of Groups each holding the one before twice (131,072
-// Spheres, 14.7 million vertices) stops at the floor. A frame past it
-// leaves the rest out, as past the shapes.
+// force), a step of a geometry walk (an index passed, a grid cell, a spine
+// point). Any world may spend the floor, and so much more for each byte of
+// the files it was read from: the grid of 498,002 triangles costs 4 million
+// of its 20.5 MB's 84 million, while a 697-byte file of Groups each holding
+// the one before twice (131,072 Spheres, 14.7 million vertices) stops at
+// the floor. A frame past it leaves the rest out, as past the shapes.
 constexpr int64_t KS_FRAME_WORK_FLOOR = 2000000;
 constexpr int64_t KS_FRAME_WORK_PER_BYTE = 4;
 
