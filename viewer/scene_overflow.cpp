@@ -27,10 +27,12 @@ const char* const kViewerOverflowLines[3] = {"THE SCENE IS LARGER THAN THE DRAW 
 
 void ViewerOverflowSetNotice(ViewerOverflowNoticeFunc notice) { State().notice = notice; }
 
-// The number is KS_MAX_FRAME_SHAPES.
-const char* const kViewerShapeLimitLines[3] = {"THE SCENE HAS MORE SHAPES THAN A FRAME DRAWS.",
-                                               "(*)Its nodes are used over and over; only the",
-                                               "   first 200000 shapes of each frame are drawn."};
+// The number is KS_MAX_FRAME_SHAPES; the work a file's size allows is
+// KS_FRAME_WORK_FLOOR and KS_FRAME_WORK_PER_BYTE.
+const char* const kViewerShapeLimitLines[3] = {
+    "THE SCENE HAS MORE SHAPES THAN A FRAME DRAWS.",
+    "(*)Its nodes are used over and over; shapes past the first 200000,",
+    "   or past the work its file's size allows, are not drawn."};
 
 const char* const* ViewerOverflowNoticeLines() { return State().lines; }
 

@@ -1,6 +1,6 @@
 // Telling the user, once per loaded file, that a frame had to leave part of
 // the scene out because the draw buffers were full, and once that it met
-// more shapes than a frame draws.
+// more shapes, or more work, than a frame draws.
 #pragma once
 
 // Shows the notice (installed by the Win32 side; none in tests until set).

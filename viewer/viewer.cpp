@@ -6,6 +6,7 @@
 #include <new>
 
 #include "graphics/draw2d/draw2d.h"
+#include "graphics/files/pw_alloc.h"
 #include "graphics/formats/eps_output.h"
 #include "graphics/formats/model_capture.h"
 #include "graphics/picking/picking.h"
@@ -16,6 +17,7 @@
 #include "graphics/zbuffer/image_output.h"
 #include "graphics/zbuffer/zbuffer.h"
 #include "scenegraph/core/math/matrix.h"
+#include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/box_query.h"
@@ -24,9 +26,12 @@
 #include "scenegraph/core/events/scene_clock.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/protos/proto_interface.h"
+#include "scenegraph/core/reading/file_kind.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 #include "viewer/frame_clock.h"
 #include "viewer/scene_export.h"
 #include "viewer/scene_overflow.h"
@@ -36,8 +41,14 @@ KsViewpoint* ExaminerViewpoint() {
   return &examiner;
 }
 
+void ViewerCountGraphicsHeap() {
+  static const PwHeap counted = {KsHeapAlloc, KsHeapResize, KsHeapFree};
+  PwSetHeap(&counted);
+}
+
 void ViewerStartGraphics(unsigned char* mainPool, std::size_t mainBytes, unsigned char* pickPool,
                          std::size_t pickBytes) {
+  ViewerCountGraphicsHeap();
   KsRegisterNodeLibrary();
   ExaminerViewpoint();
   PwInitMath();
@@ -175,6 +186,9 @@ int Viewer::LoadFile(const char* path) {
   // depth bound allows: on the walk stack.
   int read = 1;
   KsOnWalkStack([&] { read = loaded->ReadFile(path); });
+  // What its frames may cost grows with the weight of the files it was
+  // read from, EXTERNPROTO files included.
+  const int64_t weight = KsReadFileBytes();
   if (read != 0) {
     loadFailure_ = loaded->GetReadErrors();
     // Everything it read goes with it.
@@ -183,6 +197,7 @@ int Viewer::LoadFile(const char* path) {
   }
   CloseFile();
   scene_ = loaded;
+  KsSetTraversalWorldBytes(weight);
   // Preparing the scene takes memory too: running out there drops it, and
   // the window shows no file.
   if (!Survives([this] { KsOnWalkStack([this] { PrepareScene(); }); })) {

@@ -36,10 +36,15 @@ constexpr const char kViewerNoFileText[] = "NO FILE IS OPENED.";
 // own position and orientation. Made on first use, destroyed at exit.
 KsViewpoint* ExaminerViewpoint();
 
-// What every viewer starts before its window: the node library, the examiner
-// camera, the 3D state on its pools, the z-buffer and lighting.
+// What every viewer starts before its window: the counted heap for the
+// graphics library, the node library, the examiner camera, the 3D state on
+// its pools, the z-buffer and lighting.
 void ViewerStartGraphics(unsigned char* mainPool, std::size_t mainBytes, unsigned char* pickPool,
                          std::size_t pickBytes);
+// The graphics library's blocks (an export's image, its polygon lists, the
+// readers and fonts) come from the counted heap from here on: held with the
+// scene's bytes, and refused as they are past the heap's ceiling.
+void ViewerCountGraphicsHeap();
 
 // The fields of one scene viewpoint as they were at load.
 struct ViewpointSnapshot {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "graphics/draw2d/clip2d.h"
+#include "graphics/files/pw_alloc.h"
 #include "graphics/state3d/eps_output_state.h"
 #include "graphics/formats/eps_sink_internal.h"
 #include "graphics/window/drawing_area.h"
@@ -65,7 +66,7 @@ void PwEpsResetState() {
   PwEpsSink& sink = PwEpsSinkState();
   if (sink.file != nullptr) {
     PwStagedClose(&sink.file->staged, 0);
-    std::free(sink.file);
+    PwFree(sink.file);
   }
   sink = PwEpsSink();
   PwEpsSetActive(0);

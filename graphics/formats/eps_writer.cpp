@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/files/paths.h"
+#include "graphics/files/pw_alloc.h"
 
 namespace {
 
@@ -116,11 +117,11 @@ PwEpsFile* PwEpsOpen(const char* path, int x0, int y0, int page_width, int page_
                      int eps_width, int eps_height) {
   char name[kPwPathSize];
   if (PwNormalizePath(name, sizeof name, path) == 0) return nullptr;
-  auto* eps = static_cast<PwEpsFile*>(std::malloc(sizeof(PwEpsFile)));
+  auto* eps = static_cast<PwEpsFile*>(PwAlloc(sizeof(PwEpsFile)));
   if (eps == nullptr) return nullptr;
   eps->file = PwStagedOpen(&eps->staged, name, "w");
   if (eps->file == nullptr) {
-    std::free(eps);
+    PwFree(eps);
     return nullptr;
   }
   eps->x0 = static_cast<float>(x0);
@@ -148,7 +149,7 @@ int PwEpsClose(PwEpsFile* eps) {
   }
   if (PwStagedClose(&eps->staged, eps->failed ? 0 : 1) != 1) eps->failed = 1;
   const int failed = eps->failed;
-  std::free(eps);
+  PwFree(eps);
   return failed ? -1 : 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/files/pw_alloc.h"
 #include "graphics/formats/model_capture_internal.h"
 #include "graphics/geometry/polygon_geometry.h"
 #include "graphics/state3d/model_capture_state.h"
@@ -118,12 +119,12 @@ PwCapture& PwCaptureState() {
 
 void* PwCaptureRealloc(void* block, std::size_t bytes) {
   if (bytes == 0) {
-    std::free(block);
+    PwFree(block);
     return nullptr;
   }
   if (g_allocations_left == 0) return nullptr;
   if (g_allocations_left > 0) --g_allocations_left;
-  return std::realloc(block, bytes);
+  return PwResize(block, bytes);
 }
 
 void PwModelFailAllocationsAfter(int n) { g_allocations_left = n < 0 ? -1 : n; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "graphics/files/pw_alloc.h"
 #include "graphics/formats/model_capture_internal.h"
 #include "graphics/math/pw_math.h"
 
@@ -160,7 +161,7 @@ int WriteColourShapes(PwModelText* out, PwCapture& c) {
   int n = 0;
   for (int i = 0; i < c.face_count; ++i) n += LitPolygon(c.faces[i]) ? 1 : 0;
   if (n == 0) return 0;
-  auto* order = static_cast<int*>(std::malloc(sizeof(int) * static_cast<std::size_t>(n) * 3));
+  auto* order = static_cast<int*>(PwAlloc(sizeof(int) * static_cast<std::size_t>(n) * 3));
   if (order == nullptr) return 1;
   int* group_start = order + n;
   int* group_size = order + 2 * n;
@@ -180,9 +181,9 @@ int WriteColourShapes(PwModelText* out, PwCapture& c) {
     ++group_size[groups - 1];
   }
   // Each group's first face is its colour's first occurrence.
-  int* by_first = static_cast<int*>(std::malloc(sizeof(int) * static_cast<std::size_t>(groups)));
+  int* by_first = static_cast<int*>(PwAlloc(sizeof(int) * static_cast<std::size_t>(groups)));
   if (by_first == nullptr) {
-    std::free(order);
+    PwFree(order);
     return 1;
   }
   for (int g = 0; g < groups; ++g) by_first[g] = g;
@@ -192,8 +193,8 @@ int WriteColourShapes(PwModelText* out, PwCapture& c) {
     const int at = by_first[g];
     WriteColourShape(out, c, order + group_start[at], group_size[at]);
   }
-  std::free(by_first);
-  std::free(order);
+  PwFree(by_first);
+  PwFree(order);
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // Where the z-buffer renderer, the image output and the image writers take
 // their heap blocks: PwAlloc, or a replacement that tests install to make
 // allocation fail or to see the sizes asked for. Blocks go back with PwFree,
-// so a replacement must hand out blocks that PwFree accepts (malloc's).
+// so a replacement must hand out blocks that PwFree accepts (PwAlloc's).
 #pragma once
 
 #include <cstddef>

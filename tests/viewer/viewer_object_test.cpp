@@ -1,8 +1,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graphics/files/pw_alloc.h"
 #include "graphics/zbuffer/zbuffer_alloc.h"
+#include "scenegraph/core/memory/heap_count.h"
+#include "scenegraph/core/reading/read_allowance.h"
 #include "viewer/failure_reports.h"
+#include "viewer/scene_overflow.h"
 #include "viewer_fixture.h"
 
 namespace lvtest {
@@ -177,6 +181,43 @@ TEST_F(ViewerTest, TickAdvancesTheClockAndDrivesTimeSensors) {
   EXPECT_EQ(KsClock::GetTime(), expected);
 }
 
+// The frames of a world may cost what its file allows: a small file whose
+// Groups each hold the one before twice (4,096 Spheres) is drawn as far as
+// its allowance and told once; a click redraws within the same; the next
+// world, a box, draws whole.
+TEST_F(ViewerTest, AFrameCostsWhatTheOpenedFileAllows) {
+  std::string doubling = "DEF A0 Shape { geometry Sphere { } }";
+  for (int i = 1; i <= 12; ++i) {
+    const std::string prev = "A" + std::to_string(i - 1);
+    doubling =
+        "DEF A" + std::to_string(i) + " Group { children [ " + doubling + " USE " + prev + " ] }";
+  }
+  doubling = "#VRML V2.0 utf8\n" + doubling + "\n";
+  ViewerOverflowSetNotice(nullptr);
+  ASSERT_EQ(Load("doubling.wrl", doubling), 1);
+  KsSetTessellation(15);  // 1,740 vertices a Sphere: 7 million in all
+  // The weight of its words, near the file's size.
+  const int64_t weight = KsReadFileBytes();
+  EXPECT_GT(weight, static_cast<int64_t>(doubling.size()) / 2);
+  EXPECT_LE(weight, static_cast<int64_t>(doubling.size()));
+  const int64_t limit = KS_FRAME_WORK_FLOOR + KS_FRAME_WORK_PER_BYTE * weight;
+  viewer->Render();
+  EXPECT_EQ(KsTraversalWorkLimit(), limit);
+  EXPECT_LE(KsTraversalWork(), limit + 1 + KS_PRIMITIVE_CAPACITY);
+  EXPECT_EQ(KsTraversalWasCut(), 1);
+  EXPECT_EQ(ViewerOverflowNoticeLines(), kViewerShapeLimitLines);
+  viewer->LeftButton(1, 80, 60);
+  viewer->LeftButton(0, 80, 60);
+  EXPECT_LE(KsTraversalWork(), limit + 1 + KS_PRIMITIVE_CAPACITY);
+
+  ASSERT_EQ(Load("one_box.wrl", kOneBox), 1);
+  viewer->Render();
+  EXPECT_EQ(KsTraversalWorkLimit(),
+            KS_FRAME_WORK_FLOOR + KS_FRAME_WORK_PER_BYTE * KsReadFileBytes());
+  EXPECT_EQ(KsTraversalWasCut(), 0);
+  ViewerOverflowReset();
+}
+
 TEST_F(ViewerTest, CloseFileDropsTheScene) {
   ASSERT_EQ(Load("one_box.wrl", kOneBox), 1);
   viewer->CloseFile();
@@ -302,10 +343,35 @@ TEST_F(ViewerTest, AnExportThatCannotBeWrittenIsToldOnceAndChangesNothing) {
 }
 
 namespace {
-void* RefuseLargeBlocks(std::size_t bytes) {
-  return bytes > (1u << 20) ? nullptr : std::malloc(bytes);
-}
+void* RefuseLargeBlocks(std::size_t bytes) { return bytes > (1u << 20) ? nullptr : PwAlloc(bytes); }
 }  // namespace
+
+// An export's buffers (the image's depths and colours here) are held on the
+// counted heap with the scene, and past its ceiling the picture is told as
+// one that could not be drawn at that size.
+TEST_F(ViewerTest, AnExportsBuffersAreCountedAndRefusedPastTheHeapsCeiling) {
+  ASSERT_EQ(Load("one_box.wrl", kOneBox), 1);
+  ViewerCountGraphicsHeap();
+  const std::string target = testing::TempDir() + "counted.bmp";
+  char path[kViewerPathSize] = {0};
+  int undrawn = 0;
+  const std::size_t before = KsHeapHeld();
+  KsResetHeapPeak();
+  ASSERT_EQ(viewer->SetPendingExport(kViewerExportBmp, target.c_str(), 800, 600), 1);
+  viewer->Render();
+  EXPECT_EQ(viewer->TakeFailedExport(path, &undrawn), kViewerExportNone);
+  EXPECT_GE(KsHeapPeak() - before, 800u * 600u * (sizeof(float) + sizeof(PwColor)));
+  EXPECT_EQ(KsHeapHeld(), before);
+
+  KsSetHeapCeiling(KsHeapHeld() + (std::size_t(1) << 20));
+  ASSERT_EQ(viewer->SetPendingExport(kViewerExportBmp, target.c_str(), 800, 600), 1);
+  viewer->Render();
+  KsSetHeapCeiling(0);
+  PwSetHeap(nullptr);
+  EXPECT_EQ(viewer->TakeFailedExport(path, &undrawn), kViewerExportBmp);
+  EXPECT_EQ(undrawn, 1);
+  EXPECT_NE(viewer->GetScene(), nullptr);
+}
 
 TEST_F(ViewerTest, AnImageWhoseBuffersCannotBeHadIsToldAsUndrawnNotUnwritten) {
   ASSERT_EQ(Load("one_box.wrl", kOneBox), 1);

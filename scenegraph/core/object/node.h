@@ -113,6 +113,10 @@ class KsNode : public KsObject {
   bool IsLabelled() const { return labels_ != nullptr; }
   // Set by a router holding a route from or to this node, likewise.
   void MarkRouted() { routed_ = 1; }
+  // Set by the drawing walk while the node is on the path it draws, so that
+  // its cycle check is one look whatever the depth.
+  void SetOnDrawPath(int on) { onDrawPath_ = on; }
+  bool IsOnDrawPath() const { return onDrawPath_ != 0; }
   KsField* LookUpMember(const char* name);
   int GetMemberCount() const { return memberCount_; }
   const KsMemberTable* GetMember(int i) const;
@@ -169,6 +173,7 @@ class KsNode : public KsObject {
   int refCount_ = 0;
   int scanning_ = 0;  // guards Scan against cycles through addChildren
   int routed_ = 0;
+  int onDrawPath_ = 0;
   int dying_ = 0;            // queued to be freed by the outermost release
   KsDef* labels_ = nullptr;  // not owned: the label tables own them
 };

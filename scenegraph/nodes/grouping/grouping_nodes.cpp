@@ -187,6 +187,11 @@ KsLOD::KsLOD() {
 KsNode* KsLOD::NewInstance() { return new (std::nothrow) KsLOD(); }
 
 KsNode* KsLOD::SelectLevel(const KsMatrix& current, const KsVec3f* viewpointPosition) {
+  KsNode** chosen = level.Get(LevelIndex(current, viewpointPosition));
+  return chosen ? *chosen : nullptr;
+}
+
+int KsLOD::LevelIndex(const KsMatrix& current, const KsVec3f* viewpointPosition) {
   int i = 0;
   if (viewpointPosition) {
     KsVec3f c;
@@ -196,8 +201,7 @@ KsNode* KsLOD::SelectLevel(const KsMatrix& current, const KsVec3f* viewpointPosi
     int n = range.GetCount();
     while (i < n && !(distance < range.GetElements()[i])) ++i;
   }
-  KsNode** chosen = level.Get(i);
-  return chosen ? *chosen : nullptr;
+  return i;
 }
 
 // ---- Switch --------------------------------------------------------------

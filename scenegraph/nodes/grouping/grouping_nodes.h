@@ -89,6 +89,9 @@ class KsLOD : public KsNode {
   // viewpoint's position (null: no viewpoint bound, the first level);
   // null when the level list has no entry for the distance.
   KsNode* SelectLevel(const KsMatrix& current, const KsVec3f* viewpointPosition);
+  // The index in the level list SelectLevel takes (past its end when the
+  // list has no entry for the distance).
+  int LevelIndex(const KsMatrix& current, const KsVec3f* viewpointPosition);
 
   KS_FIELD(KsMFNode, level, exposedField);
   KS_FIELD(KsSFVec3f, center, field, 0.0f, 0.0f, 0.0f);

@@ -7,6 +7,7 @@
 
 #include "scenegraph/nodes/geometry/elevation_grid_node.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 
 namespace {
 
@@ -46,14 +47,14 @@ int KsElevationGrid::ExecTraverse(KsMatrix*) {
 
   for (std::int64_t j = 0; j + 1 < Z; ++j) {
     for (std::int64_t i = 0; i + 1 < X; ++i) {
-      KsCountDrawSteps(1);
+      if (!KsCountDrawSteps(1)) return 0;
       const std::int64_t ci[4] = {i + j * X, i + 1 + j * X, i + 1 + (j + 1) * X, i + (j + 1) * X};
       const std::int64_t gi[4] = {i, i + 1, i + 1, i};
       const std::int64_t gj[4] = {j, j, j + 1, j + 1};
       for (std::int64_t index : ci) {
         // Indices grow along the walk: every later cell misses too.
         if (index >= n) {
-          ReportMissingHeight(height, index);
+          if (KsTakeWalkWarning(kKsWarnElevationHeight)) ReportMissingHeight(height, index);
           return 0;
         }
       }

@@ -8,6 +8,7 @@
 #include "scenegraph/core/math/matrix.h"
 #include "scenegraph/nodes/geometry/extrusion_node.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 
 namespace {
 
@@ -123,7 +124,8 @@ int KsExtrusion::ExecTraverse(KsMatrix*) {
 
   const bool beginCapped = beginCap.Get() == KS_TRUE;
   const bool endCapped = endCap.Get() == KS_TRUE;
-  for (int i = i0; i < S - 1; ++i) {
+  // A frame that has spent its work leaves the rest of the spine out.
+  for (int i = i0; i < S - 1 && KsTraversalWorkFits(); ++i) {
     std::swap(a, b);
     if (section(i + 1, b, &m) != 0) continue;
     // A cross-section counter-clockwise seen from the spine's direction

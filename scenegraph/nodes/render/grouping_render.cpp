@@ -38,18 +38,23 @@ int KsTransform::ExecTraverse(KsMatrix* matrix) {
 // Drawn as a group: the turn toward the viewer is not done.
 int KsBillboard::ExecTraverse(KsMatrix* matrix) {
   KsTraverseGroup(this, &children, matrix);
-  std::fprintf(stderr, "KsBillboard::ExecTraverse\n");
-  std::fprintf(stderr, "  Warning : Not Completed Yet.\n");
+  if (KsTakeWalkWarning(kKsWarnBillboard)) {
+    std::fprintf(stderr, "KsBillboard::ExecTraverse\n");
+    std::fprintf(stderr, "  Warning : Not Completed Yet.\n");
+  }
   return 0;
 }
 
-// Without a bound viewpoint the first level is drawn.
+// Without a bound viewpoint the first level is drawn. A level the list does
+// not have is a walk warning of the list's own words.
 int KsLOD::ExecTraverse(KsMatrix* matrix) {
   KsMatrix identity;
   KsViewpoint* bound = KsViewpoint::GetBound();
-  KsNode* chosen =
-      SelectLevel(matrix ? *matrix : identity, bound ? &bound->position.Get() : nullptr);
-  return KsTraverseNode(chosen, matrix);
+  const KsMatrix& current = matrix ? *matrix : identity;
+  const KsVec3f* eye = bound ? &bound->position.Get() : nullptr;
+  if (LevelIndex(current, eye) >= level.GetCount() && !KsTakeWalkWarning(kKsWarnIndexRange))
+    return 0;
+  return KsTraverseNode(SelectLevel(current, eye), matrix);
 }
 
 int KsSwitch::ExecTraverse(KsMatrix* matrix) { return KsTraverseNode(GetChosen(), matrix); }

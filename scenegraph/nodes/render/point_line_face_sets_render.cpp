@@ -8,8 +8,17 @@
 #include "scenegraph/core/math/polygon.h"
 #include "scenegraph/nodes/geometry/point_line_face_sets.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 
 namespace {
+
+// list->Get(i), whose message of an index the list does not have is a walk
+// warning: a face set used over and over says so five times at most.
+template <class List>
+auto WalkGet(List* list, int i) -> decltype(list->Get(i)) {
+  if ((i < 0 || i >= list->GetCount()) && !KsTakeWalkWarning(kKsWarnIndexRange)) return nullptr;
+  return list->Get(i);
+}
 
 // Computed corner normals shorter than this (squared) are not drawn in the
 // frame that computes them.
@@ -38,7 +47,7 @@ int PickIndex(const KsMFInt& indices, KSBOOL perVertex, int run, int position, i
     *out = byVertex ? coordIndex : run;
     return 0;
   }
-  const int* e = indices.Get(byVertex ? position : run);
+  const int* e = WalkGet(&indices, byVertex ? position : run);
   if (e == nullptr) return 1;
   *out = *e;
   return 0;
@@ -54,7 +63,7 @@ int OptionalElement(KsNode* node, List* list, const KsMFInt& indices, KSBOOL per
   if (list == nullptr) return 1;
   int i = 0;
   if (PickIndex(indices, perVertex, run, position, coordIndex, &i) != 0) return 1;
-  *out = list->Get(i);
+  *out = WalkGet(list, i);
   return *out == nullptr ? 1 : 0;
 }
 
@@ -95,6 +104,15 @@ int NextRun(const int* idx, int n, int s) {
   while (s < n && idx[s] >= 0) ++s;
   while (s < n && idx[s] < 0) ++s;
   return s;
+}
+
+// *s to the next run, the positions passed over charged to the frame as
+// steps of the walk; false once the frame has spent its work.
+bool Advance(const int* idx, int n, int* s) {
+  const int next = NextRun(idx, n, *s);
+  const bool room = KsCountDrawSteps(next - *s);
+  *s = next;
+  return room;
 }
 
 int SkipNegative(const int* idx, int n, int s) {
@@ -183,8 +201,10 @@ int KsIndexedLineSet::GetSegment(int k, int s, const KsVec3f** points, const KsC
   *count = 0;
   FillCaches();
   if (points_.list == nullptr) {
-    std::fprintf(stderr, "KsIndexedLineSet::GetSegment()\n");
-    std::fprintf(stderr, "  No Coordinate is specified.\n");
+    if (KsTakeWalkWarning(kKsWarnLineSetCoordinate)) {
+      std::fprintf(stderr, "KsIndexedLineSet::GetSegment()\n");
+      std::fprintf(stderr, "  No Coordinate is specified.\n");
+    }
     return 1;
   }
   const int n = coordIndex.GetCount();
@@ -192,7 +212,7 @@ int KsIndexedLineSet::GetSegment(int k, int s, const KsVec3f** points, const KsC
   int m = 0;
   for (int pos = s; pos >= 0 && pos < n && m < KS_SEGMENT_CAPACITY; ++pos, ++m) {
     if (idx[pos] == -1) break;
-    points[m] = points_.list->Get(idx[pos]);
+    points[m] = WalkGet(points_.list, idx[pos]);
     if (points[m] == nullptr) return 1;
     if (OptionalElement(color.Get(), colours_.list, colorIndex, colorPerVertex.Get(), k, pos,
                         idx[pos], &colours[m]) != 0)
@@ -223,10 +243,11 @@ int KsIndexedLineSet::ExecTraverse(KsMatrix*) {
       if (m == KS_SEGMENT_CAPACITY && s + m < n && idx[s + m] >= 0) {
         s += m - 1;
         --k;
+        if (!KsCountDrawSteps(m - 1)) break;
         continue;
       }
     }
-    s = NextRun(idx, n, s);
+    if (!Advance(idx, n, &s)) break;
   }
   return 0;
 }
@@ -244,8 +265,10 @@ int KsIndexedFaceSet::GetSegment(int k, int s, const KsVec3f** points, const KsV
   *count = 0;
   FillCaches();
   if (points_.list == nullptr) {
-    std::fprintf(stderr, "KsIndexedFaceSet::GetSegment()\n");
-    std::fprintf(stderr, "  Coordinate must be specified.\n");
+    if (KsTakeWalkWarning(kKsWarnFaceSetCoordinate)) {
+      std::fprintf(stderr, "KsIndexedFaceSet::GetSegment()\n");
+      std::fprintf(stderr, "  Coordinate must be specified.\n");
+    }
     return 1;
   }
   const int n = coordIndex.GetCount();
@@ -254,7 +277,7 @@ int KsIndexedFaceSet::GetSegment(int k, int s, const KsVec3f** points, const KsV
   for (int pos = s; pos >= 0 && pos < n && m < capacity; ++pos, ++m) {
     const int ci = idx[pos];
     if (ci == -1) break;
-    points[m] = points_.list->Get(ci);
+    points[m] = WalkGet(points_.list, ci);
     if (points[m] == nullptr) return 1;
     if (OptionalElement(color.Get(), colours_.list, colorIndex, colorPerVertex.Get(), k, pos, ci,
                         &colours[m]) != 0 ||
@@ -322,7 +345,7 @@ int KsIndexedFaceSet::ExecTraverse(KsMatrix*) {
       }
       KsEndPrimitive();
     }
-    s = NextRun(idx, n, s);
+    if (!Advance(idx, n, &s)) break;
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "graphics/state3d/state3d.h"
 #include "scenegraph/core/events/sensor_table.h"
 #include "scenegraph/nodes/render/polygon_pieces.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ bool KsAddComputedNormal(const KsVec3f& n) {
 
 void KsEndPrimitive() {
   const PrimitiveBuffer& b = Buffer();
-  if (b.refused) return;
+  if (b.refused || !KsChargeFrameWork(1 + static_cast<int64_t>(b.vertexCount))) return;
   const int pickId = KsSensorTable::GetCurrent();
   if (b.observer) {
     b.observer(b.mode, b.vertexCount, b.vertices.points, b.normalCount, b.normals.points, b.colour,
@@ -263,7 +264,10 @@ bool KsPrimitiveRefused() { return Buffer().refused; }
 
 void KsSetPrimitiveObserver(KsPrimitiveObserver observer) { Buffer().observer = observer; }
 
-void KsCountDrawSteps(long long steps) { Buffer().steps += steps; }
+bool KsCountDrawSteps(long long steps) {
+  Buffer().steps += steps;
+  return KsChargeFrameWork(steps);
+}
 long long KsDrawSteps() { return Buffer().steps; }
 
 void KsResetPrimitiveBuffer() {

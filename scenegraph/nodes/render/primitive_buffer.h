@@ -97,9 +97,11 @@ typedef void (*KsPrimitiveObserver)(int mode, int vertexCount, const PwVec3* ver
                                     int pickId);
 void KsSetPrimitiveObserver(KsPrimitiveObserver observer);
 
-// Steps of the geometry walks (grid cells, spine segments looked at), which
-// a drawing adds as it goes: tests bound its cost by them.
-void KsCountDrawSteps(long long steps);
+// Steps of the geometry walks (grid cells, spine segments, face and line
+// set indices looked at), which a drawing adds as it goes: tests bound its
+// cost by them. They are the frame's work too: false once the frame has
+// spent its allowance, and the walk leaves the rest of its geometry out.
+bool KsCountDrawSteps(long long steps);
 long long KsDrawSteps();
 
 // Start-up state: identity matrix, empty buffer, white, level 4, no observer,

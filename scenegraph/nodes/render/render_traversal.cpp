@@ -6,12 +6,16 @@
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/events/sensor_table.h"
+#include "scenegraph/core/memory/allowance.h"
 
 namespace {
 
+// The depth of the walk and the checks of its cycle guard. The nodes on
+// the path carry a mark of their own instead of being listed, so the check
+// is one look at any depth.
 struct TraversePath {
-  KsNode* nodes[KS_MAX_TRAVERSE_DEPTH];
   int depth = 0;
+  long long checks = 0;
 };
 
 TraversePath& Path() {
@@ -19,17 +23,39 @@ TraversePath& Path() {
   return path;
 }
 
-constexpr int kImageTextureWarnings = 5;
+constexpr int kWalkWarnings = 5;
 
-int& ImageTextureWarnings() {
-  static int left = kImageTextureWarnings;
-  return left;
+struct WalkWarnings {
+  int left[kKsWalkWarningKinds];
+  WalkWarnings() {
+    for (int& n : left) n = kWalkWarnings;
+  }
+};
+
+WalkWarnings& Warnings() {
+  static WalkWarnings warnings;
+  return warnings;
+}
+
+// The weight of the world being drawn: bytes of the files it was read from.
+int64_t& WorldBytes() {
+  static int64_t bytes = 0;
+  return bytes;
+}
+
+KsAllowance FrameAllowance() {
+  KsAllowanceRule rule;
+  rule.floor = KS_FRAME_WORK_FLOOR;
+  rule.perByte = KS_FRAME_WORK_PER_BYTE;
+  KsAllowance allowance(rule);
+  allowance.Widen(WorldBytes());
+  return allowance;
 }
 
 struct FrameCounts {
   int shapes = 0;
-  int visits = 0;
   int cut = 0;
+  KsAllowance work = FrameAllowance();
 };
 
 FrameCounts& Frame() {
@@ -37,29 +63,43 @@ FrameCounts& Frame() {
   return counts;
 }
 
-// Counts one node entered; false when the frame has met too many.
+// Counts one node entered; false when the frame has met too many shapes or
+// spent its work.
 bool TakeVisit(KsNode* node) {
   FrameCounts& f = Frame();
-  if (f.visits >= KS_MAX_FRAME_VISITS) {
-    f.cut = 1;
-    return false;
-  }
   const bool shape = std::strcmp(node->GetClassName(), "KsShape") == 0;
-  if (shape && f.shapes >= KS_MAX_FRAME_SHAPES) {
+  if ((shape && f.shapes >= KS_MAX_FRAME_SHAPES) || !f.work.Charge(1)) {
     f.cut = 1;
     return false;
   }
-  ++f.visits;
   if (shape) ++f.shapes;
   return true;
 }
 
-bool OnPath(const TraversePath& p, const KsNode* node) {
-  for (int i = 0; i < p.depth; ++i) {
-    if (p.nodes[i] == node) return true;
-  }
-  return false;
+bool OnPath(TraversePath& p, const KsNode* node) {
+  ++p.checks;
+  return node->IsOnDrawPath();
 }
+
+// The node on the path for as long as it is drawn, however the drawing
+// ends (memory running out unwinds through it).
+class PathStep {
+ public:
+  PathStep(TraversePath& path, KsNode* node) : path_(path), node_(node) {
+    node_->SetOnDrawPath(1);
+    ++path_.depth;
+  }
+  ~PathStep() {
+    --path_.depth;
+    node_->SetOnDrawPath(0);
+  }
+  PathStep(const PathStep&) = delete;
+  PathStep& operator=(const PathStep&) = delete;
+
+ private:
+  TraversePath& path_;
+  KsNode* node_;
+};
 
 }  // namespace
 
@@ -72,10 +112,8 @@ int KsTraverseNode(KsNode* node, KsMatrix* matrix) {
   TraversePath& p = Path();
   if (p.depth >= KS_MAX_TRAVERSE_DEPTH || OnPath(p, node)) return 0;
   if (!TakeVisit(node)) return 0;
-  p.nodes[p.depth++] = node;
-  int result = node->ExecTraverse(matrix);
-  --p.depth;
-  return result;
+  PathStep step(p, node);
+  return node->ExecTraverse(matrix);
 }
 
 int KsTraverseGroup(KsNode* group, KsMFNode* children, KsMatrix* matrix) {
@@ -116,14 +154,34 @@ void KsStartTraversalFrame() { Frame() = FrameCounts(); }
 int KsTraversalShapeVisits() { return Frame().shapes; }
 int KsTraversalWasCut() { return Frame().cut; }
 
-void KsResetRenderTraversal() {
-  Path().depth = 0;
-  Frame() = FrameCounts();
-  ImageTextureWarnings() = kImageTextureWarnings;
+bool KsChargeFrameWork(int64_t units) {
+  FrameCounts& f = Frame();
+  if (f.work.Charge(units)) return true;
+  f.cut = 1;
+  return false;
 }
 
-int KsTakeImageTextureWarning() {
-  int& left = ImageTextureWarnings();
+bool KsTraversalWorkFits() { return Frame().work.Fits(); }
+int64_t KsTraversalWork() { return Frame().work.Used(); }
+int64_t KsTraversalWorkLimit() { return Frame().work.Limit(); }
+
+void KsSetTraversalWorldBytes(int64_t bytes) {
+  WorldBytes() = bytes > 0 ? bytes : 0;
+  Frame() = FrameCounts();
+}
+
+long long KsTraversalPathChecks() { return Path().checks; }
+
+void KsResetRenderTraversal() {
+  Path() = TraversePath();
+  WorldBytes() = 0;
+  Frame() = FrameCounts();
+  Warnings() = WalkWarnings();
+}
+
+int KsTakeWalkWarning(KsWalkWarning kind) {
+  if (kind < 0 || kind >= kKsWalkWarningKinds) return 0;
+  int& left = Warnings().left[kind];
   if (left <= 0) return 0;
   --left;
   return 1;

@@ -2,6 +2,8 @@
 // the current world matrix, and the group walk with its pickable sensor.
 #pragma once
 
+#include <cstdint>
+
 #include "scenegraph/core/node_depth.h"
 
 class KsNode;
@@ -11,16 +13,25 @@ class KsMatrix;
 // Deepest chain of nested traversals; nodes below it are not drawn.
 constexpr int KS_MAX_TRAVERSE_DEPTH = KS_MAX_NODE_DEPTH;
 
-// Shapes one frame draws at most, and nodes it enters at most: far above
-// any real world, so that a small file whose USE graph doubles at each level
-// (2^30 paths to one shape) cannot freeze a frame. A frame that meets more
-// leaves the rest out.
+// Shapes one frame draws at most: far above any real world, so that a
+// small file whose USE graph doubles at each level (2^30 paths to one
+// shape) cannot freeze a frame. A frame that meets more leaves the rest out.
 constexpr int KS_MAX_FRAME_SHAPES = 200000;
-constexpr int KS_MAX_FRAME_VISITS = 16 * KS_MAX_FRAME_SHAPES;
+
+// What one frame's walk may cost, in units of work: a node entered, a
+// primitive ended and each of its vertices (at the tessellation level in
+// force), a step of a geometry walk (an index passed, a grid cell, a spine
+// point). Any world may spend the floor, and so much more for each byte of
+// the files it was read from: the grid of 498,002 triangles costs 4 million
+// of its 20.5 MB's 84 million, while a 697-byte file of Groups each holding
+// the one before twice (131,072 Spheres, 14.7 million vertices) stops at
+// the floor. A frame past it leaves the rest out, as past the shapes.
+constexpr int64_t KS_FRAME_WORK_FLOOR = 2000000;
+constexpr int64_t KS_FRAME_WORK_PER_BYTE = 4;
 
 // node->ExecTraverse(matrix), or 0 without entering it when node is null,
 // already on the path being drawn (a graph made cyclic by events), too deep,
-// or past the frame's shapes or visits.
+// or past the frame's shapes or work.
 // A null matrix stands for the identity.
 int KsTraverseNode(KsNode* node, KsMatrix* matrix);
 
@@ -29,17 +40,45 @@ int KsTraverseNode(KsNode* node, KsMatrix* matrix);
 // first non-zero result; that result (or 0) is returned.
 int KsTraverseGroup(KsNode* group, KsMFNode* children, KsMatrix* matrix);
 
-// 1 while fewer than five image-texture warnings were printed (counting
-// this one), then 0 for the rest of the process.
-int KsTakeImageTextureWarning();
+// The drawing walk's warnings, each kind said at most five times in the
+// life of the process: a node used over and over (a small file can make
+// millions of paths to it) must not write megabytes a frame.
+enum KsWalkWarning {
+  kKsWarnImageTexture,
+  kKsWarnBillboard,
+  kKsWarnFaceSetCoordinate,
+  kKsWarnLineSetCoordinate,
+  kKsWarnElevationHeight,
+  kKsWarnIndexRange,  // a list's own message of an index it does not have
+  kKsWalkWarningKinds
+};
+// 1 while fewer than five warnings of the kind were printed (counting this
+// one), then 0 for the rest of the process.
+int KsTakeWalkWarning(KsWalkWarning kind);
 
-// A frame's traversal begins: no shape or node counted, nothing left out.
+// A frame's traversal begins: no shape or work counted, nothing left out.
 void KsStartTraversalFrame();
+// The world drawn from now on was read from files of so many bytes: what
+// its frames (and the picks and exports made of them) may cost grows by it.
+void KsSetTraversalWorldBytes(int64_t bytes);
+// Adds units of work to the frame under way; false once it is past its
+// allowance, and the frame leaves out what charged it.
+bool KsChargeFrameWork(int64_t units);
+// Whether the frame under way has work left to spend.
+bool KsTraversalWorkFits();
+// The frame's work so far, and what it may spend.
+int64_t KsTraversalWork();
+int64_t KsTraversalWorkLimit();
 // Shapes the frame under way (or the last) drew, and 1 when it left nodes
-// out because it met too many.
+// out because it met too many shapes or spent its work.
 int KsTraversalShapeVisits();
 int KsTraversalWasCut();
 
-// Image-texture warning counter back to 5, an empty path, no frame counts. The base
+// Looks the cycle guard took at the nodes it was asked to enter since the
+// last reset: one a node, whatever the depth of the path.
+long long KsTraversalPathChecks();
+
+// Every walk warning's counter back to 5, an empty path, no world bytes,
+// no frame counts. The base
 // class's counter is reset by KsNode::ResetGlobals.
 void KsResetRenderTraversal();

@@ -33,7 +33,7 @@ int KsMaterial::ExecTraverse(KsMatrix*) {
 }
 
 int KsImageTexture::ExecTraverse(KsMatrix*) {
-  if (KsTakeImageTextureWarning()) {
+  if (KsTakeWalkWarning(kKsWarnImageTexture)) {
     std::fprintf(stderr, "KsImageTexture::ExecTraverse\n");
     std::fprintf(stderr, "  Not implemented yet\n");
   }

@@ -7,6 +7,7 @@
 #include "graphics/math/pw_math.h"
 #include "scenegraph/nodes/geometry/geometry_solids.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
+#include "scenegraph/nodes/render/render_traversal.h"
 
 namespace {
 
@@ -36,11 +37,12 @@ void SphereCorner(float r, int longitude, int latitude) {
 }  // namespace
 
 // Bands of latitude from the south pole up, each cut into 2n sectors; the
-// pole bands lose their corner at the pole and become triangles.
+// pole bands lose their corner at the pole and become triangles. A frame
+// that has spent its work leaves the rest of the bands out.
 int KsSphere::ExecTraverse(KsMatrix*) {
   const int n = KsTessellationLevel();
   const float r = radius.Get();
-  for (int j = 0; j < n; ++j) {
+  for (int j = 0; j < n && KsTraversalWorkFits(); ++j) {
     const int a0 = (j * 180) / n - 90;
     const int a1 = ((j + 1) * 180) / n - 90;
     for (int k = 0; k < 2 * n; ++k) {

@@ -200,6 +200,9 @@ class HostileDrawTest : public kstest::RenderTest {
 // the rest out; a world within the limit draws whole.
 TEST_F(HostileDrawTest, FrameStopsAfterTheShapeLimit) {
   Read(lvbench::UseGraph(18));  // 262,144 paths to the shape
+  // As heavy as a large world's files, so that the shapes end the frame
+  // before its work does.
+  KsSetTraversalWorldBytes(int64_t(1) << 30);
   scene->TraverseFromRoot();
   EXPECT_EQ(KsTraversalShapeVisits(), KS_MAX_FRAME_SHAPES);
   EXPECT_EQ(KsTraversalWasCut(), 1);
@@ -210,6 +213,119 @@ TEST_F(HostileDrawTest, FrameStopsAfterTheShapeLimit) {
   // a root shape of its own, drawn directly.
   EXPECT_EQ(KsTraversalShapeVisits(), 2046);
   EXPECT_EQ(KsTraversalWasCut(), 0);
+}
+
+// Vertices handed on to the graphics library, counted by the observer.
+long long& HandedVertices() {
+  static long long n = 0;
+  return n;
+}
+
+void CountVertices(int, int vertexCount, const PwVec3*, int, const PwVec3*, PwColor, int) {
+  HandedVertices() += vertexCount;
+}
+
+// One root whose Groups each hold the one before twice, over a Sphere:
+// 2^levels paths to it in well under a kilobyte.
+std::string DoublingSpheres(int levels) {
+  std::string t = "DEF A0 Shape { geometry Sphere { } }";
+  for (int i = 1; i <= levels; ++i) {
+    const std::string prev = "A" + std::to_string(i - 1);
+    t = "DEF A" + std::to_string(i) + " Group { children [ " + t + " USE " + prev + " ] }";
+  }
+  return "#VRML V2.0 utf8\n" + t + "\n";
+}
+
+// `count` Spheres side by side, each in a Transform of its own.
+std::string SpheresInARow(int count) {
+  std::string t = "#VRML V2.0 utf8\n";
+  for (int i = 0; i < count; ++i)
+    t += "Transform { translation " + std::to_string(i) +
+         " 0 0 children Shape { geometry Sphere { } } }\n";
+  return t;
+}
+
+// A frame spends what its world's files allow, counted in nodes entered and
+// primitives and vertices handed on at the tessellation level in force: a
+// world of its own weight draws whole, and a small file that multiplies is
+// cut at its allowance (and says so) however fine its spheres.
+TEST_F(HostileDrawTest, FrameWorkIsBoundedByTheWorldsFiles) {
+  KsSetPrimitiveObserver(CountVertices);
+  struct Case {
+    std::string text;
+    int level;
+    long long vertices;  // all of them when the world draws whole, else 0
+  };
+  // A sphere of level n hands on 8n^2 - 4n vertices (its pole bands are
+  // triangles).
+  const Case cases[] = {
+      {DoublingSpheres(17), 4, 0},
+      {DoublingSpheres(17), 15, 0},
+      {SpheresInARow(3000), 4, 3000LL * 112},
+      {SpheresInARow(1000), 15, 1000LL * 1740},
+      {DoublingSpheres(10), 4, 1024LL * 112},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.text.size()) + " bytes, level " + std::to_string(c.level));
+    Read(c.text);
+    KsSetTessellation(c.level);
+    KsSetTraversalWorldBytes(static_cast<int64_t>(c.text.size()));
+    HandedVertices() = 0;
+    scene->TraverseFromRoot();
+    const int64_t limit = KS_FRAME_WORK_FLOOR + KS_FRAME_WORK_PER_BYTE * int64_t(c.text.size());
+    EXPECT_EQ(KsTraversalWorkLimit(), limit);
+    if (c.vertices > 0) {
+      EXPECT_EQ(HandedVertices(), c.vertices);
+      EXPECT_EQ(KsTraversalWasCut(), 0);
+    } else {
+      // What fits is drawn: the frame ends within one primitive of its
+      // allowance.
+      EXPECT_LE(HandedVertices(), limit);
+      EXPECT_GT(HandedVertices(), limit * 3 / 4);
+      EXPECT_LE(KsTraversalWork(), limit + 1 + KS_PRIMITIVE_CAPACITY);
+      EXPECT_EQ(KsTraversalWasCut(), 1);
+    }
+  }
+  // A file's geometry that multiplies within one node (a long spine times
+  // its cross-section) stops where the frame's work does.
+  std::string spine;
+  for (int i = 0; i < 20000; ++i) spine += std::to_string(i) + " 0 0,";
+  std::string section;
+  for (int i = 0; i < 200; ++i) section += std::to_string(i % 2) + " " + std::to_string(i) + ",";
+  const std::string text =
+      "Shape { geometry Extrusion { crossSection [" + section + "] spine [" + spine + "] } }";
+  Read(text);
+  KsSetTraversalWorldBytes(static_cast<int64_t>(text.size()));
+  scene->TraverseFromRoot();
+  EXPECT_LE(KsTraversalWork(), KsTraversalWorkLimit() + 5 * 200 + 10);
+  EXPECT_EQ(KsTraversalWasCut(), 1);
+  KsSetTessellation(KS_TESSELLATION_DEFAULT);
+  KsResetRenderTraversal();
+}
+
+// A face set's walk charges the indices it passes over, drawn or not: one
+// whose faces all miss their points, used on 4,096 paths, stops where the
+// frame's work does instead of walking its list on every path.
+TEST_F(HostileDrawTest, AFaceSetWalkChargesTheIndicesItPasses) {
+  std::string faces;
+  for (int i = 0; i < 2000; ++i) faces += "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 99 -1 ";
+  std::string t =
+      "DEF A0 Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0] }"
+      " coordIndex [" +
+      faces + "] } }";
+  for (int i = 1; i <= 12; ++i) {
+    const std::string prev = "A" + std::to_string(i - 1);
+    t = "DEF A" + std::to_string(i) + " Group { children [ " + t + " USE " + prev + " ] }";
+  }
+  Read(t);
+  const long long steps = KsDrawSteps();
+  testing::internal::CaptureStderr();
+  scene->TraverseFromRoot();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(KsTraversalWasCut(), 1);
+  EXPECT_LE(KsDrawSteps() - steps, KsTraversalWorkLimit() + 21);  // within one face
+  EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 5 * 4);
+  KsResetRenderTraversal();
 }
 
 }  // namespace

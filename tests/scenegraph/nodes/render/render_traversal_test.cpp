@@ -260,6 +260,29 @@ TEST_F(RenderTraversalTest, CyclicAndTooDeepGraphsEndTheWalk) {
   EXPECT_EQ(KsCurrentMatrix().Elements()[0], 1.0f);
 }
 
+// 16 paths through one chain 1,500 groups deep, with a cycle at its foot:
+// the guard looks once at each node it is asked to enter, not along the
+// path, and the marks it leaves are gone once the walk is over.
+TEST_F(RenderTraversalTest, CycleGuardLooksOnceANodeAtAnyDepth) {
+  constexpr int kDepth = 1500, kDoublings = 4;
+  KsGroup* foot = MakeGroup<KsGroup>({});
+  KsNode* feet[2] = {P("x"), foot};
+  foot->children.Set(2, feet);  // the foot holds itself
+  KsNode* node = foot;
+  for (int i = 0; i < kDepth; ++i) node = MakeGroup<KsGroup>({node});
+  for (int i = 0; i < kDoublings; ++i) node = MakeGroup<KsGroup>({node, node});
+  const long long before = KsTraversalPathChecks();
+  Walk(node);
+  const long long checks = KsTraversalPathChecks() - before;
+  constexpr int kPaths = 1 << kDoublings;
+  EXPECT_EQ(Names(), std::string(kPaths, 'x'));
+  // Each path enters the chain, the foot, its probe and the foot again.
+  EXPECT_LE(checks, 2LL * kPaths * (kDepth + kDoublings + 3));
+  Walk(node);  // nothing is left marked as on the path
+  EXPECT_EQ(Names(), std::string(kPaths, 'x'));
+  foot->children.Set(0, nullptr);  // break the reference cycle
+}
+
 class RenderSceneTest : public kstest::RenderTest {};
 
 TEST_F(RenderSceneTest, BaseClassWarnsFiveTimesPerProcessAndImageTextureToo) {
@@ -358,11 +381,49 @@ TEST_F(RenderSceneTest, DirectionalLightSetsLightingAndFarPosition) {
   EXPECT_FLOAT_EQ(PwGetLightWorld()->x, -100000.0f);  // left as it was
 }
 
-TEST_F(RenderSceneTest, BillboardWarnsEveryFrameAndDrawsItsChildren) {
+TEST_F(RenderSceneTest, BillboardWarnsInItsFirstFiveFramesAndDrawsItsChildrenInAll) {
   Read("Billboard { children Shape { geometry Box { } } }");
   const std::string warning = "KsBillboard::ExecTraverse\n  Warning : Not Completed Yet.\n";
-  for (int frame = 0; frame < 7; ++frame) EXPECT_EQ(Draw(), warning);
+  for (int frame = 0; frame < 7; ++frame) EXPECT_EQ(Draw(), frame < 5 ? warning : "") << frame;
   EXPECT_EQ(Recorded().size(), 7u * 6u);
+}
+
+// A node that warns, met on 16 paths (each group holds the one before it
+// twice) in each of two frames: each kind of warning is written five times
+// in all, not once a visit.
+TEST_F(RenderSceneTest, WalkWarningsOfANodeUsedOverAndOverAreWrittenFiveTimes) {
+  struct Case {
+    const char* node;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"Billboard { }", "KsBillboard::ExecTraverse\n  Warning : Not Completed Yet.\n"},
+      {"Shape { appearance Appearance { texture ImageTexture { } } }",
+       "KsImageTexture::ExecTraverse\n  Not implemented yet\n"},
+      {"Shape { geometry IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3] } }",
+       "KsIndexedFaceSet::GetSegment()\n  Coordinate must be specified.\n"},
+      {"Shape { geometry IndexedLineSet { coordIndex [0 1 -1 2 3] } }",
+       "KsIndexedLineSet::GetSegment()\n  No Coordinate is specified.\n"},
+      {"Shape { geometry ElevationGrid { xDimension 3 zDimension 2 height [0 1] } }",
+       "KsMFFloat::Get()\n  Index Out Of Range.\n  Requested 4\n  Maximum   2\n"},
+      {"Shape { geometry IndexedFaceSet { coord Coordinate { } coordIndex [0 1 2] } }",
+       "KsMFVec3f::Get()\n  Index Out Of Range.\n  Requested 0\n  Maximum   0\n"},
+      {"LOD { }", "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 0\n  Maximum   0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    KsResetRenderTraversal();
+    std::string text = std::string("DEF N0 ") + c.node + "\n";
+    for (int i = 1; i <= 4; ++i) {
+      const std::string prev = "N" + std::to_string(i - 1);
+      text += "DEF N" + std::to_string(i) + " Group { children [ USE " + prev + " USE " + prev +
+              " ] }\n";
+    }
+    Read(text);
+    const std::string err = Draw() + Draw();
+    EXPECT_EQ(CountOf(err, c.warning), 5);
+    EXPECT_EQ(CountOf(err, "\n"), 5 * CountOf(c.warning, "\n"));
+  }
 }
 
 TEST_F(RenderSceneTest, NodesWithoutDrawingAreQuiet) {
