@@ -26,7 +26,6 @@
 #include "scenegraph/core/events/scene_clock.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/protos/proto_interface.h"
-#include "scenegraph/core/reading/file_kind.h"
 #include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/node_library.h"
