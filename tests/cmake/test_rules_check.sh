@@ -63,6 +63,18 @@ if [ "$kind" = windows ]; then
   cmake -S "$src" --preset win32 -B "$work/win32" >"$work/win32.log" 2>&1 ||
     { fail "the win32 preset does not configure"; cat "$work/win32.log"; }
   once "the win32 tree" "$work/win32"
+  # Every end-to-end test has a COST, so that on a fresh tree the longest
+  # start first and none starts last for want of one.
+  e2e=$(cat $(find "$work/win32" -name CTestTestfile.cmake) | sed -n 's/^add_test(\[=\[\([a-z0-9_]*_e2e\)\]=\].*/\1/p')
+  costless=$(for t in $e2e; do
+    cat $(find "$work/win32" -name CTestTestfile.cmake) |
+      grep -q "^set_tests_properties(\[=\[$t\]=\] PROPERTIES .* COST \"[1-9]" || echo "$t"
+  done)
+  if [ -z "$e2e" ] || [ -n "$costless" ]; then
+    fail "end-to-end tests without a COST (or none found):" $costless
+  else
+    echo "the win32 tree: each of its $(echo $e2e | wc -w) end-to-end tests has a COST"
+  fi
 else
   # The optimised tree builds the benchmarks it runs, and no test program.
   b=$work/bench
