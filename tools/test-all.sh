@@ -26,11 +26,31 @@ if ! tools/runs-i386.sh; then
   echo "      win32 programs are built, and the Windows tests run on the win64"
   echo "      build of the same sources under wine64."
 fi
-tools/build-all.sh native win32 $([ $win = win64 ] && echo win64) bench
+# The Windows tests take longest: their build and then they come first,
+# while the other builds and the native tests run beside them at a lower
+# priority (their output kept apart in a log of their own, shown when they
+# are done, and their status their own). The benchmarks then run alone, one
+# build at a time.
+phase() { echo "== $1 ($(( $(date +%s) - started )) s in)"; }
+others="native bench"
+[ $win = win32 ] || others="native win32 bench"
+native_log=build/native-phase.log
+mkdir -p build
+phase "build $others and run the native tests, beside the rest (output in $native_log)"
+nice -n 10 sh -c 'set -e
+  tools/build-all.sh $1
+  echo "== native tests"
+  ctest --preset native --no-tests=error' sh "$others" </dev/null >"$native_log" 2>&1 &
+native_pid=$!
+phase "build $win"
+if ! tools/build-all.sh $win; then
+  wait $native_pid || true
+  cat "$native_log"
+  echo "FAIL: the $win build failed"
+  exit 1
+fi
 status=0
-echo "== native tests"
-ctest --preset native --no-tests=error || status=1
-echo "== $win tests (Wine, Xvfb)"
+phase "$win tests (Wine, Xvfb)"
 # Starts of a program that the end-to-end helper made once more, said
 # again at the end (ctest shows a passing test's output nowhere).
 notes="build/$win/e2e-notes.log build/win32/e2e-notes.log"
@@ -38,12 +58,20 @@ rm -f $notes
 # Each test runs once: a failure is the verdict. (Where Wine loses a process
 # start, the end-to-end helper starts that program once more and says so.)
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -LE bench --no-tests=error || status=1
+native_status=0
+wait $native_pid || native_status=$?
+phase "$others builds and native tests (from $native_log)"
+cat "$native_log"
+if [ $native_status -ne 0 ]; then
+  echo "FAIL: the $others builds or the native tests failed (status $native_status)"
+  status=1
+fi
 # The Windows benchmark alone, so its figures are not those of a loaded machine.
-echo "== $win benchmark (Wine)"
+phase "$win benchmark (Wine)"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -L bench --no-tests=error --verbose || status=1
 WINEPREFIX="$PWD/build/$win/wineprefix" wineserver -k 2>/dev/null || true
 tools/qemu-stage.sh $win || status=1
-echo "== benchmarks"
+phase "benchmarks"
 ctest --preset bench --no-tests=error || status=1
 for f in $(echo $notes | tr ' ' '\n' | sort -u); do
   if [ -s "$f" ]; then echo "== end-to-end starts made once more ($f)"; cat "$f"; fi
