@@ -26,21 +26,28 @@ if ! tools/runs-i386.sh; then
   echo "      win32 programs are built, and the Windows tests run on the win64"
   echo "      build of the same sources under wine64."
 fi
-# The Windows tests take longest: their build and then they come first,
-# while the other builds and the native tests run beside them at a lower
-# priority (their output kept apart in a log of their own, shown when they
-# are done, and their status their own). The benchmarks then run alone, one
-# build at a time.
+# The Windows tests take longest: their build and then they come first.
+# Beside them, at a lower priority, the native build and then its tests
+# (which wait on little but their own longest program), with the other
+# builds beside those tests; their output kept apart in a log of its own,
+# shown when they are done, and their status their own. The benchmarks then
+# run alone, one build at a time.
 phase() { echo "== $1 ($(( $(date +%s) - started )) s in)"; }
-others="native bench"
-[ $win = win32 ] || others="native win32 bench"
+later="bench"
+[ $win = win32 ] || later="win32 bench"
 native_log=build/native-phase.log
 mkdir -p build
-phase "build $others and run the native tests, beside the rest (output in $native_log)"
-nice -n 10 sh -c 'set -e
-  tools/build-all.sh $1
+phase "build native and run its tests, and build $later, beside the rest (output in $native_log)"
+sh -c 'set -e
+  nice -n 10 tools/build-all.sh native
+  nice -n 10 tools/build-all.sh $1 >build/later-builds.log 2>&1 &
+  builds=$!
   echo "== native tests"
-  ctest --preset native --no-tests=error' sh "$others" </dev/null >"$native_log" 2>&1 &
+  tests=0
+  ctest --preset native --no-tests=error || tests=1
+  wait $builds || { cat build/later-builds.log; echo "FAIL: the $1 build failed"; exit 1; }
+  cat build/later-builds.log
+  exit $tests' sh "$later" </dev/null >"$native_log" 2>&1 &
 native_pid=$!
 phase "build $win"
 if ! tools/build-all.sh $win; then
@@ -60,10 +67,10 @@ rm -f $notes
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -LE bench --no-tests=error || status=1
 native_status=0
 wait $native_pid || native_status=$?
-phase "$others builds and native tests (from $native_log)"
+phase "native build and tests, $later builds (from $native_log)"
 cat "$native_log"
 if [ $native_status -ne 0 ]; then
-  echo "FAIL: the $others builds or the native tests failed (status $native_status)"
+  echo "FAIL: the native build or tests or the $later builds failed (status $native_status)"
   status=1
 fi
 # The Windows benchmark alone, so its figures are not those of a loaded machine.
