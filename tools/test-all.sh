@@ -26,11 +26,38 @@ if ! tools/runs-i386.sh; then
   echo "      win32 programs are built, and the Windows tests run on the win64"
   echo "      build of the same sources under wine64."
 fi
-tools/build-all.sh native win32 $([ $win = win64 ] && echo win64) bench
+# The Windows tests take longest: their build and then they come first.
+# Beside them, at a lower priority, the native build and then its tests
+# (which wait on little but their own longest program), with the other
+# builds beside those tests; their output kept apart in a log of its own,
+# shown when they are done, and their status their own. The benchmarks then
+# run alone, one build at a time.
+phase() { echo "== $1 ($(( $(date +%s) - started )) s in)"; }
+later="bench"
+[ $win = win32 ] || later="win32 bench"
+native_log=build/native-phase.log
+mkdir -p build
+phase "build native and run its tests, and build $later, beside the rest (output in $native_log)"
+sh -c 'set -e
+  nice -n 10 tools/build-all.sh native
+  nice -n 10 tools/build-all.sh $1 >build/later-builds.log 2>&1 &
+  builds=$!
+  echo "== native tests"
+  tests=0
+  ctest --preset native --no-tests=error || tests=1
+  wait $builds || { cat build/later-builds.log; echo "FAIL: the $1 build failed"; exit 1; }
+  cat build/later-builds.log
+  exit $tests' sh "$later" </dev/null >"$native_log" 2>&1 &
+native_pid=$!
+phase "build $win"
+if ! tools/build-all.sh $win; then
+  wait $native_pid || true
+  cat "$native_log"
+  echo "FAIL: the $win build failed"
+  exit 1
+fi
 status=0
-echo "== native tests"
-ctest --preset native --no-tests=error || status=1
-echo "== $win tests (Wine, Xvfb)"
+phase "$win tests (Wine, Xvfb)"
 # Starts of a program that the end-to-end helper made once more, said
 # again at the end (ctest shows a passing test's output nowhere).
 notes="build/$win/e2e-notes.log build/win32/e2e-notes.log"
@@ -38,12 +65,20 @@ rm -f $notes
 # Each test runs once: a failure is the verdict. (Where Wine loses a process
 # start, the end-to-end helper starts that program once more and says so.)
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -LE bench --no-tests=error || status=1
+native_status=0
+wait $native_pid || native_status=$?
+phase "native build and tests, $later builds (from $native_log)"
+cat "$native_log"
+if [ $native_status -ne 0 ]; then
+  echo "FAIL: the native build or tests or the $later builds failed (status $native_status)"
+  status=1
+fi
 # The Windows benchmark alone, so its figures are not those of a loaded machine.
-echo "== $win benchmark (Wine)"
+phase "$win benchmark (Wine)"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $win -L bench --no-tests=error --verbose || status=1
 WINEPREFIX="$PWD/build/$win/wineprefix" wineserver -k 2>/dev/null || true
 tools/qemu-stage.sh $win || status=1
-echo "== benchmarks"
+phase "benchmarks"
 ctest --preset bench --no-tests=error || status=1
 for f in $(echo $notes | tr ' ' '\n' | sort -u); do
   if [ -s "$f" ]; then echo "== end-to-end starts made once more ($f)"; cat "$f"; fi

@@ -33,6 +33,21 @@ refused() {
     echo "$(basename "$1"): refused, saying: $2"
   fi
 }
+# The sources that the tree configured in $1 compiles, relative to $2.
+compiled() {
+  ninja -C "$1" -t commands all | grep -o ' -c [^ ]*' | sed "s| -c ||; s|^$2/||"
+}
+# A source of the program or its libraries is compiled once in a tree; a
+# library defined again elsewhere compiles its files twice. $1 names the
+# tree, configured in $2.
+once() {
+  twice=$(compiled "$2" "$src" | sort | uniq -d | grep -v '^tests/')
+  if [ -n "$(compiled "$2" "$src" | grep -v '^tests/' | head -n 1)" ] && [ -z "$twice" ]; then
+    echo "$1: each source of the libraries and programs compiled once"
+  else
+    fail "$1: sources compiled more than once (or none at all):" $twice
+  fi
+}
 planted() {
   mkdir -p "$(dirname "$1")" &&
     printf '#include <gtest/gtest.h>\nTEST(Planted, Fails) { FAIL(); }\n' >"$1"
@@ -45,7 +60,41 @@ if [ "$kind" = windows ]; then
     "$t/viewer/CMakeLists.txt"
   grep -q lumaview_renamed "$t/viewer/CMakeLists.txt" || fail "could not rename the lumaview target"
   refused "$t" "need the program lumaview"
+  cmake -S "$src" --preset win32 -B "$work/win32" >"$work/win32.log" 2>&1 ||
+    { fail "the win32 preset does not configure"; cat "$work/win32.log"; }
+  once "the win32 tree" "$work/win32"
+  # Every end-to-end test has a COST, so that on a fresh tree the longest
+  # start first and none starts last for want of one.
+  e2e=$(cat $(find "$work/win32" -name CTestTestfile.cmake) | sed -n 's/^add_test(\[=\[\([a-z0-9_]*_e2e\)\]=\].*/\1/p')
+  costless=$(for t in $e2e; do
+    cat $(find "$work/win32" -name CTestTestfile.cmake) |
+      grep -q "^set_tests_properties(\[=\[$t\]=\] PROPERTIES .* COST \"[1-9]" || echo "$t"
+  done)
+  if [ -z "$e2e" ] || [ -n "$costless" ]; then
+    fail "end-to-end tests without a COST (or none found):" $costless
+  else
+    echo "the win32 tree: each of its $(echo $e2e | wc -w) end-to-end tests has a COST"
+  fi
 else
+  # The optimised tree builds the benchmarks it runs, and no test program.
+  b=$work/bench
+  if ! cmake -S "$src" --preset bench -B "$b" >"$b.log" 2>&1; then
+    fail "the bench preset does not configure"; cat "$b.log"
+  else
+    before=$failures
+    tests=$(compiled "$b" "$src" | grep -c '_test\.cpp$')
+    [ "$tests" -eq 0 ] || fail "the bench tree compiles $tests files of test programs, such as" \
+      "$(compiled "$b" "$src" | grep '_test\.cpp$' | head -n 3 | tr '\n' ' ')"
+    for f in "$src"/tests/bench/*_bench.cpp; do
+      compiled "$b" "$src" | grep -qx "tests/bench/$(basename "$f")" ||
+        fail "the bench tree does not build tests/bench/$(basename "$f")"
+    done
+    [ $failures -ne $before ] || echo "the bench tree: the benchmarks and what they link, no test program"
+    once "the bench tree" "$b"
+  fi
+  cmake -S "$src" --preset native -B "$work/native" >"$work/native.log" 2>&1 ||
+    { fail "the native preset does not configure"; cat "$work/native.log"; }
+  once "the native tree" "$work/native"
   # A test file in a folder that had none, below a test program's folder:
   # built into that program.
   t=$(copy_tree new_folder) || exit 1

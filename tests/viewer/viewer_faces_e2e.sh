@@ -73,50 +73,59 @@ off_outline() {
     }'
 }
 
-# One program on one world: the screenshot $work/NAME.png once it settles,
-# and with a size (W H) also the view exported as TIFF, $work/NAME_tif.png.
+# One program on one world of a KIND (disc, orange or quad): the
+# screenshot $work/NAME.png once it settles, and with a size (W H) also the
+# view exported as TIFF, $work/NAME_tif.png. Each program is started once,
+# with its first world, and opens the others in turn as a person would;
+# worlds of another kind come between two discs (which look alike by
+# design), so the world drawn after an open is seen to be the one opened.
+opened=
 view() {
-  name=$1 viewer=$2 world=$3
-  start "_$name" "$world"
-  place
-  await_shot "$name" '[ "$(lit "$work/$name.png")" -gt 100 ]' "$name: nothing drawn"
+  name=$1 world=$3 kind=$4
+  if [ "$opened" != "$2" ]; then
+    [ -z "$opened" ] || done_with
+    viewer=$2
+    start "_$name" "$world"
+    place
+    opened=$viewer
+  else
+    # The last shot settled, so the viewer is idle.
+    drive cmd $OPEN >/dev/null
+    expect "closed" filedlg "Open File" "$(winpath "$world")"
+  fi
+  await_shot "$name" "shows $kind $name" "$name: nothing drawn, or not the $kind opened"
   shot "$name"
-  if [ -n "$4" ]; then
-    cmd $TIF
+  if [ -n "$5" ]; then
+    drive cmd $TIF >/dev/null
     expect "closed" filedlg "EXPORT TIF(24bit)" "$(winpath "$work/$name.tif")"
-    expect "closed" dialog Resolution set 1006 "$4" set 1007 "$5" press 1004
+    expect "closed" dialog Resolution set 1006 "$5" set 1007 "$6" press 1004
     if await_file "$work/$name.tif"; then
       sleep 1
       convert "$work/$name.tif" "$work/${name}_tif.png" || fail "$name: TIFF not readable"
     fi
   fi
+}
+# Whether the shot $2 shows a world of the kind $1: a red disc or an
+# orange one at the centre of the view, or a blue quad up and to the
+# right of a dark centre (where the quad is: see the quads' checks).
+shows() {
+  shown=$work/$2.png
+  set -- "$1" $(e2e_rgb "$shown" $((cw / 2)) $((ch / 2)))
+  case $1 in
+    disc) [ "$2" -gt 110 ] && [ "$3" -lt 60 ] && [ "$4" -lt 60 ] ;;
+    orange) [ "$2" -gt 110 ] && [ "$3" -gt 100 ] && [ "$4" -lt 60 ] ;;
+    quad)
+      [ $(($2 + $3 + $4)) -le 24 ] &&
+        [ "$(e2e_rgb "$shown" $((cw / 2 + 108)) $((ch / 2 - 68)) | cut -d' ' -f3)" -gt 200 ] ;;
+    *) false ;;
+  esac
+}
+# Ends the program that has the worlds open.
+done_with() {
   quit close yes
   await_exit
+  opened=
 }
-
-for n in 100 300 700 5000; do disc $n; done
-for program in lumaview lumaviewgl; do
-  exe=$sw; [ $program = lumaviewgl ] && exe=$gl
-  for n in 100 300 700 5000; do
-    view "${program}_disc$n" "$exe" "$work/disc$n.wrl" 320 240
-  done
-  ref=$(reds "$work/${program}_disc100.png")
-  ref_tif=$(reds "$work/${program}_disc100_tif.png")
-  echo "$program: disc of 100: $ref pixels on the screen, $ref_tif in the TIFF"
-  [ "$ref" -gt 50000 ] || fail "$program: the disc of 100 is not drawn whole ($ref pixels)"
-  [ "$ref_tif" -gt 12000 ] || fail "$program: the TIFF of the disc of 100 is not whole ($ref_tif pixels)"
-  for n in 300 700 5000; do
-    got=$(reds "$work/${program}_disc$n.png")
-    got_tif=$(reds "$work/${program}_disc${n}_tif.png")
-    off=$(off_outline "$work/${program}_disc$n.png" "$work/${program}_disc100.png")
-    off_tif=$(off_outline "$work/${program}_disc${n}_tif.png" "$work/${program}_disc100_tif.png")
-    echo "$program: disc of $n: $got pixels on the screen ($off off the outline of 100's)," \
-      "$got_tif in the TIFF ($off_tif off the outline)"
-    [ "$off" -le 20 ] || fail "$program: the disc of $n differs from the disc of 100 in $off pixels off its outline"
-    [ "$off_tif" -le 10 ] ||
-      fail "$program: the TIFF of the disc of $n differs from the disc of 100's in $off_tif pixels off its outline"
-  done
-done
 
 # An orange disc of 500 corners written with 3 decimals, as exporters often
 # write them: rounding puts some corners in line, which must not darken the
@@ -142,31 +151,6 @@ mean_rgb() {
   convert "$1" -crop "21x21+$(($2 - 10))+$(($3 - 10))" +repage -scale '1x1!' -depth 8 txt: 2>/dev/null |
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' | head -n 1
 }
-orange 500 3
-orange 100 6
-view lumaview_orange100 "$sw" "$work/orange100_6.wrl" 320 240
-view lumaview_orange500 "$sw" "$work/orange500_3.wrl" 320 240
-view lumaviewgl_orange500 "$gl" "$work/orange500_3.wrl" 320 240
-ref=$(mean_rgb "$work/lumaview_orange100.png" $((cw / 2)) $((ch / 2)))
-sw_mean=$(mean_rgb "$work/lumaview_orange500.png" $((cw / 2)) $((ch / 2)))
-gl_mean=$(mean_rgb "$work/lumaviewgl_orange500.png" $((cw / 2)) $((ch / 2)))
-ref_tif=$(mean_rgb "$work/lumaview_orange100_tif.png" 160 120)
-sw_tif=$(mean_rgb "$work/lumaview_orange500_tif.png" 160 120)
-echo "orange disc: lumaview $sw_mean (TIFF $sw_tif), lumaviewgl $gl_mean;" \
-  "lumaview's disc of 100 written with 6 decimals $ref (TIFF $ref_tif)"
-set -- $sw_mean $ref
-near "${1:-0}" "${4:-999}" 4 && near "${2:-0}" "${5:-999}" 4 && near "${3:-0}" "${6:-999}" 4 ||
-  fail "the orange disc of 500 corners is $sw_mean in lumaview, the disc of 100 $ref"
-# In the image a face drawn smooth blends its corners' light, dimmer at
-# the rim, into the centre; one drawn flat lights its centre as it is.
-set -- $sw_tif $ref_tif
-near "${1:-0}" "${4:-999}" 8 && near "${2:-0}" "${5:-999}" 8 && near "${3:-0}" "${6:-999}" 8 ||
-  fail "the TIFF of the orange disc of 500 corners is $sw_tif, the disc of 100's $ref_tif"
-# The two programs' diffuse terms differ by up to a tenth of the colour.
-set -- $sw_mean $gl_mean
-near "${1:-0}" "${4:-999}" 20 && near "${2:-0}" "${5:-999}" 20 && near "${3:-0}" "${6:-999}" 20 ||
-  fail "the orange disc of 500 corners is $sw_mean in lumaview, $gl_mean in lumaviewgl"
-
 # A shiny quad up and to the right of the line of sight (white specular
 # colour), and the same quad without a highlight: the centre pixel of each
 # in both programs.
@@ -187,12 +171,70 @@ Transform {
 }
 WRL
 }
+for n in 100 300 700 5000; do disc $n; done
+orange 500 3
+orange 100 6
 quad shiny "specularColor 1 1 1 shininess 0.5"
 quad plain ""
-for q in shiny plain; do
-  view "lumaview_$q" "$sw" "$work/$q.wrl"
-  view "lumaviewgl_$q" "$gl" "$work/$q.wrl"
+# Each program's worlds in one start of it, no two discs one after the other.
+view lumaview_disc100 "$sw" "$work/disc100.wrl" disc 320 240
+view lumaview_orange100 "$sw" "$work/orange100_6.wrl" orange 320 240
+view lumaview_disc300 "$sw" "$work/disc300.wrl" disc 320 240
+view lumaview_orange500 "$sw" "$work/orange500_3.wrl" orange 320 240
+view lumaview_disc700 "$sw" "$work/disc700.wrl" disc 320 240
+view lumaview_shiny "$sw" "$work/shiny.wrl" quad
+view lumaview_disc5000 "$sw" "$work/disc5000.wrl" disc 320 240
+view lumaview_plain "$sw" "$work/plain.wrl" quad
+view lumaviewgl_disc100 "$gl" "$work/disc100.wrl" disc 320 240
+view lumaviewgl_orange500 "$gl" "$work/orange500_3.wrl" orange 320 240
+view lumaviewgl_disc300 "$gl" "$work/disc300.wrl" disc 320 240
+view lumaviewgl_shiny "$gl" "$work/shiny.wrl" quad
+view lumaviewgl_disc700 "$gl" "$work/disc700.wrl" disc 320 240
+view lumaviewgl_plain "$gl" "$work/plain.wrl" quad
+view lumaviewgl_disc5000 "$gl" "$work/disc5000.wrl" disc 320 240
+done_with
+
+# The discs: the same pixels whatever their corners.
+for program in lumaview lumaviewgl; do
+  ref=$(reds "$work/${program}_disc100.png")
+  ref_tif=$(reds "$work/${program}_disc100_tif.png")
+  echo "$program: disc of 100: $ref pixels on the screen, $ref_tif in the TIFF"
+  [ "$ref" -gt 50000 ] || fail "$program: the disc of 100 is not drawn whole ($ref pixels)"
+  [ "$ref_tif" -gt 12000 ] || fail "$program: the TIFF of the disc of 100 is not whole ($ref_tif pixels)"
+  for n in 300 700 5000; do
+    got=$(reds "$work/${program}_disc$n.png")
+    got_tif=$(reds "$work/${program}_disc${n}_tif.png")
+    off=$(off_outline "$work/${program}_disc$n.png" "$work/${program}_disc100.png")
+    off_tif=$(off_outline "$work/${program}_disc${n}_tif.png" "$work/${program}_disc100_tif.png")
+    echo "$program: disc of $n: $got pixels on the screen ($off off the outline of 100's)," \
+      "$got_tif in the TIFF ($off_tif off the outline)"
+    [ "$off" -le 20 ] || fail "$program: the disc of $n differs from the disc of 100 in $off pixels off its outline"
+    [ "$off_tif" -le 10 ] ||
+      fail "$program: the TIFF of the disc of $n differs from the disc of 100's in $off_tif pixels off its outline"
+  done
 done
+
+# The orange disc of 500 corners against the disc of 100 and lumaviewgl.
+ref=$(mean_rgb "$work/lumaview_orange100.png" $((cw / 2)) $((ch / 2)))
+sw_mean=$(mean_rgb "$work/lumaview_orange500.png" $((cw / 2)) $((ch / 2)))
+gl_mean=$(mean_rgb "$work/lumaviewgl_orange500.png" $((cw / 2)) $((ch / 2)))
+ref_tif=$(mean_rgb "$work/lumaview_orange100_tif.png" 160 120)
+sw_tif=$(mean_rgb "$work/lumaview_orange500_tif.png" 160 120)
+echo "orange disc: lumaview $sw_mean (TIFF $sw_tif), lumaviewgl $gl_mean;" \
+  "lumaview's disc of 100 written with 6 decimals $ref (TIFF $ref_tif)"
+set -- $sw_mean $ref
+near "${1:-0}" "${4:-999}" 4 && near "${2:-0}" "${5:-999}" 4 && near "${3:-0}" "${6:-999}" 4 ||
+  fail "the orange disc of 500 corners is $sw_mean in lumaview, the disc of 100 $ref"
+# In the image a face drawn smooth blends its corners' light, dimmer at
+# the rim, into the centre; one drawn flat lights its centre as it is.
+set -- $sw_tif $ref_tif
+near "${1:-0}" "${4:-999}" 8 && near "${2:-0}" "${5:-999}" 8 && near "${3:-0}" "${6:-999}" 8 ||
+  fail "the TIFF of the orange disc of 500 corners is $sw_tif, the disc of 100's $ref_tif"
+# The two programs' diffuse terms differ by up to a tenth of the colour.
+set -- $sw_mean $gl_mean
+near "${1:-0}" "${4:-999}" 20 && near "${2:-0}" "${5:-999}" 20 && near "${3:-0}" "${6:-999}" 20 ||
+  fail "the orange disc of 500 corners is $sw_mean in lumaview, $gl_mean in lumaviewgl"
+
 # The quad's centre: 2.4, 1.5 at 10 away, 452.5 pixels a unit at depth 1.
 qx=$((cw / 2 + 108)) qy=$((ch / 2 - 68))
 for q in plain shiny; do
