@@ -24,7 +24,10 @@ PwVec3* EyeRoom(std::size_t* mark, int count, std::size_t slots) {
 bool KeepVisible(std::size_t mark, int count, const PwVec3* eye, const PwVec3& centre, PwVec3* lo,
                  PwVec3* hi, int* near_flag) {
   *near_flag = 0;
-  if (PwAllFinite(count, eye) && PwFinite(centre) && PwCullBox(lo, hi, near_flag)) return true;
+  if (PwAllFinite(count, eye) && PwFinite(centre) && PwCullBox(lo, hi, near_flag)) {
+    PwCountPaintedArea(count, eye, *near_flag);
+    return true;
+  }
   PwScratchRelease(mark);
   return false;
 }
@@ -140,6 +143,7 @@ bool PwDrawPolygon3Front(int count, const PwVec3* points, PwColor colour, PwVec3
   if (PwModelIsActive()) PwModelPolygonTwoSided(count, eye, colour);
   PwPrimFlattenForParallel(count, eye);
   if (!PwPrimCullEye(count, eye, near_flag)) return false;
+  PwCountPaintedArea(count, eye, *near_flag);
   if (PwImageIsActive()) PwImageDrawPolygon3(count, eye, colour);
   if (PwEpsIsActive()) PwEpsPolygon3(count, eye, colour);
   return true;

@@ -74,6 +74,10 @@ int PwSmoothPolygon3Front(int count, const PwVec3* points, const PwVec3* normals
 int PwQueuePolygon3(int count, const PwEyePolygon& poly, PwColor colour);
 int PwQueueSmoothPolygon3(int count, const PwEyePolygon& poly, PwColor colour);
 
+// Counts the pixels a visible polygon's eye points may paint (its box on the
+// screen; the whole window when it reaches past the near plane).
+void PwCountPaintedArea(int count, const PwVec3* eye, int near_flag);
+
 // The immediate polygon over eye room of at least count points the caller
 // holds: eye points, model capture, flattening, culling, image and EPS.
 bool PwDrawPolygon3Front(int count, const PwVec3* points, PwColor colour, PwVec3* eye,

@@ -4,6 +4,8 @@
 // pools are exhausted. Marker kinds and alignments are the screen layer's.
 #pragma once
 
+#include <cstdint>
+
 #include "graphics/math/pw_types.h"
 
 int PwLine3(PwVec3 p0, PwVec3 p1, PwColor colour);
@@ -26,6 +28,11 @@ int PwLabel3(PwVec3 p, const char* const* lines, PwColor colour, int halign, int
 int PwDrawLabel3(PwVec3 p, const char* const* lines, PwColor colour, int halign, int valign);
 int PwLabelLine3(PwVec3 p, const char* line, PwColor colour, int halign, int valign);
 int PwDrawLabelLine3(PwVec3 p, const char* line, PwColor colour, int halign, int valign);
+
+// Pixels that the polygons handed on so far may paint, summed over their
+// boxes on the screen (a walk charges the difference), and back to 0.
+int64_t PwPaintedPixels();
+void PwResetPaintedPixels();
 
 // Eye-space copies of n model points into out, with their bounding box.
 void PwEyePoints(PwVec3* out, int n, const PwVec3* in, PwVec3* box_min, PwVec3* box_max);

@@ -4,7 +4,7 @@
 // clock, with the frame's work against what the file allows, the vertices
 // handed on, the lines written and a digest of the picture. Small files
 // that multiply (Groups each holding the one before twice; a deep USE chain
-// met on many paths; Billboards doubling) beside ordinary large worlds (the
+// met on many paths; Billboards doubling; squares that fill the window) beside ordinary large worlds (the
 // 500 x 500 grid, 60,000 shapes), which must draw whole.
 // The small files are drawn with the viewer's own draw buffers, and once
 // with an extra buffer as large as the grid's: what a frame leaves out of
@@ -169,11 +169,18 @@ int main(int argc, char** argv) {
   int failed = 0;
   const std::string doubling = DoublingWorld(17, "Group", "Shape { geometry Sphere { } }");
   const std::string billboards = DoublingWorld(17, "Billboard", "Shape { geometry Box { } }");
+  // Four vertices that fill much of the window, 131,072 times: what a frame
+  // paints, not what it hands on.
+  const std::string squares =
+      DoublingWorld(17, "Group",
+                    "Shape { geometry IndexedFaceSet { solid FALSE coord Coordinate { point [ -50 "
+                    "-50 0, 50 -50 0, 50 50 0, -50 50 0 ] } coordIndex [ 0 1 2 3 ] } }");
   for (bool extra : {false, true}) {
     if (wanted("doubling")) failed |= Run(viewer, "doubling", doubling, 4, extra);
     if (wanted("doubling15")) failed |= Run(viewer, "doubling15", doubling, 15, extra);
     if (wanted("use-chain")) failed |= Run(viewer, "use-chain", UseChainWorld(1980, 11), 4, extra);
     if (wanted("billboards")) failed |= Run(viewer, "billboards", billboards, 4, extra);
+    if (wanted("squares")) failed |= Run(viewer, "squares", squares, 4, extra);
   }
   if (wanted("grid")) failed |= Run(viewer, "grid", lvbench::GridWorld(), 4, true);
   if (wanted("shapes")) failed |= Run(viewer, "shapes", ManyShapesWorld(60000), 4, true);

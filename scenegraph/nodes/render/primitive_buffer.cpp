@@ -207,12 +207,15 @@ void KsEndPrimitive() {
     b.observer(b.mode, b.vertexCount, b.vertices.points, b.normalCount, b.normals.points, b.colour,
                pickId);
   }
+  const int64_t painted = PwPaintedPixels();
   switch (b.mode) {
     case KS_PRIMITIVE_POLYGON: DrawPolygon(b, pickId); break;
     case KS_PRIMITIVE_POINTS: DrawPoints(b, pickId); break;
     case KS_PRIMITIVE_POLYLINE: DrawPolyline(b, pickId); break;
     default: break;
   }
+  // What it may paint is work too: a few vertices can cover the window.
+  KsChargeFrameWork((PwPaintedPixels() - painted) / KS_FRAME_PIXELS_PER_UNIT);
 }
 
 void KsSetColor(float r, float g, float b) {

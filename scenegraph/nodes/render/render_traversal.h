@@ -20,7 +20,7 @@ constexpr int KS_MAX_FRAME_SHAPES = 200000;
 
 // What one frame's walk may cost, in units of work: a node entered, a
 // primitive ended and each of its vertices (at the tessellation level in
-// force), a step of a geometry walk (an index passed, a grid cell, a spine
+// force) and what it may paint, a step of a geometry walk (an index passed, a grid cell, a spine
 // point). Any world may spend the floor, and so much more for each byte of
 // the files it was read from: the grid of 498,002 triangles costs 4 million
 // of its 20.5 MB's 84 million, while a 697-byte file of Groups each holding
@@ -28,6 +28,10 @@ constexpr int KS_MAX_FRAME_SHAPES = 200000;
 // the floor. A frame past it leaves the rest out, as past the shapes.
 constexpr int64_t KS_FRAME_WORK_FLOOR = 2000000;
 constexpr int64_t KS_FRAME_WORK_PER_BYTE = 4;
+// The pixels a polygon may paint (its box on the screen) that cost one unit:
+// a window of 640 x 480 filled costs 600 units, so a frame at the floor fills
+// it about 3,300 times at most (0.5 s of the 32-bit program's painting).
+constexpr int64_t KS_FRAME_PIXELS_PER_UNIT = 512;
 
 // node->ExecTraverse(matrix), or 0 without entering it when node is null,
 // already on the path being drawn (a graph made cyclic by events), too deep,

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "graphics/primitives/primitives3d.h"
+#include "graphics/state3d/state3d.h"
 #include "render_test_util.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/box_query.h"
@@ -300,6 +302,41 @@ TEST_F(HostileDrawTest, FrameWorkIsBoundedByTheWorldsFiles) {
   EXPECT_LE(KsTraversalWork(), KsTraversalWorkLimit() + 5 * 200 + 10);
   EXPECT_EQ(KsTraversalWasCut(), 1);
   KsSetTessellation(KS_TESSELLATION_DEFAULT);
+  KsResetRenderTraversal();
+}
+
+// A square that fills the window is four vertices but a window of pixels: a
+// small file that multiplies it (131,072 of them) is cut by what its
+// polygons may paint, where its vertices alone would pass; a few draw whole.
+TEST_F(HostileDrawTest, FrameWorkCountsWhatItsPolygonsMayPaint) {
+  const std::string square =
+      "Shape { geometry IndexedFaceSet { solid FALSE coord Coordinate { point [ -50 -50 -5, 50 -50 "
+      "-5, 50 50 -5, -50 50 -5 ] } coordIndex [ 0 1 2 3 ] } }";
+  const PwProjection* p = PwGetProjection();
+  const int64_t window = int64_t(p->width) * p->height;
+  ASSERT_GT(window, 0);
+  for (int levels : {17, 3}) {
+    std::string t = "DEF A0 " + square;
+    for (int i = 1; i <= levels; ++i)
+      t = "DEF A" + std::to_string(i) + " Group { children [ " + t + " USE A" +
+          std::to_string(i - 1) + " ] }";
+    t = "#VRML V2.0 utf8\n" + t + "\n";
+    SCOPED_TRACE(levels);
+    Read(t);
+    KsSetTraversalWorldBytes(static_cast<int64_t>(t.size()));
+    PwPose zero = {};
+    PwSetEye(&zero);
+    const int64_t before = PwPaintedPixels();
+    scene->TraverseFromRoot();
+    const int64_t painted = PwPaintedPixels() - before;
+    if (levels > 3) {
+      EXPECT_EQ(KsTraversalWasCut(), 1);
+      EXPECT_LE(painted, KsTraversalWorkLimit() * KS_FRAME_PIXELS_PER_UNIT + window);
+    } else {
+      EXPECT_EQ(KsTraversalWasCut(), 0);
+      EXPECT_EQ(painted, window << levels);
+    }
+  }
   KsResetRenderTraversal();
 }
 
