@@ -4,8 +4,9 @@
 // clock, with the frame's work against what the file allows, the vertices
 // handed on, the lines written and a digest of the picture. Small files
 // that multiply (Groups each holding the one before twice; a deep USE chain
-// met on many paths; Billboards doubling; squares that fill the window) beside ordinary large worlds (the
-// 500 x 500 grid, 60,000 shapes), which must draw whole.
+// met on many paths; Billboards doubling; squares that fill the window)
+// beside ordinary large worlds (the 500 x 500 grid, 60,000 shapes), which
+// must draw whole.
 // The small files are drawn with the viewer's own draw buffers, and once
 // with an extra buffer as large as the grid's: what a frame leaves out of
 // its buffers it does not paint.
