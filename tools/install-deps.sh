@@ -39,13 +39,12 @@ unpack() {
   (cd "build/$1" && apt-get download -q "$2=$(dpkg-query -W -f='${Version}' wine32:i386)" &&
     dpkg-deb -x "${2%%:*}"_*.deb .)
 }
-# The qemu-user run's preloader: installed, it would change how every
-# wine32 program of the machine starts. tools/i386-emulated.sh mounts it
-# into Wine's folder inside its own namespace only.
-if [ -n "$emulated" ] || [ "${LV_FORCE_EMULATED_I386:-}" = 1 ]; then
-  if [ ! -e /usr/lib/wine/wine-preloader ] && [ ! -e build/wine32-preloader/usr/lib/wine/wine-preloader ]; then
-    unpack wine32-preloader wine32-preloader:i386 || echo "NOTE: no Wine preloader for the qemu-user run"
-  fi
+# Wine's preloader, for the qemu-user run and for the start test's slow
+# exit with it: installed, it would change how every wine32 program of the
+# machine starts. tools/i386-emulated.sh and the start test mount it into
+# Wine's folder inside a namespace of their own only.
+if [ ! -e /usr/lib/wine/wine-preloader ] && [ ! -e build/wine32-preloader/usr/lib/wine/wine-preloader ]; then
+  unpack wine32-preloader wine32-preloader:i386 || echo "NOTE: no Wine preloader unpacked"
 fi
 # Trying the qemu-user run on a machine that runs 32-bit code. Its 64-bit
 # wineserver is unpacked into build/wine64/ rather than installed: with
