@@ -79,12 +79,6 @@ TEST_F(DiagnosticsTest, EachRepeatedKindIsSaidFiveTimesInAll) {
   EXPECT_EQ(after.Text(), "again\n");
 }
 
-int g_allocations = 0;
-bool CountAndFail(size_t, bool) {
-  ++g_allocations;
-  return true;
-}
-
 TEST_F(DiagnosticsTest, PostingTakesNothingFromTheCountedHeap) {
   // Messages come while memory runs out and from destructors: posting one
   // must neither fail nor throw there.
@@ -96,13 +90,12 @@ TEST_F(DiagnosticsTest, PostingTakesNothingFromTheCountedHeap) {
       },
       &seen);
   const std::string word(4000, 'x');
+  // The peak would show even a block given back before the call returns.
+  KsResetHeapPeak();
   const size_t held = KsHeapHeld();
-  g_allocations = 0;
-  KsSetHeapVeto(CountAndFail);
   KsDiagnose("KsPartition::ReadFile()\n  Too large for the memory available.\n");
   KsDiagnoseRepeated(kKsSayHolderRefused, "Failed to USE %s\n", word.c_str());
-  KsSetHeapVeto(nullptr);
-  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(KsHeapPeak(), held);
   EXPECT_EQ(KsHeapHeld(), held);
   EXPECT_EQ(seen.size(), std::strlen("KsPartition::ReadFile()\n  Too large for the memory "
                                      "available.\n") +
