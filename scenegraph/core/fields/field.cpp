@@ -1,8 +1,8 @@
 #include "scenegraph/core/fields/field.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/reading/word_tree.h"
 
@@ -18,10 +18,12 @@ int KsField::Print(KsOutStream*, int) const { return 0; }
 
 int KsField::Realize(KsPartition*, KsWordNode* cursor) {
   KsWordNode* word = KsCursorWord(cursor);
-  std::fprintf(stderr, "KsField::Realize is called.\n");
-  std::fprintf(stderr, "This function must not called.\n");
-  std::fprintf(stderr, "Owner class = %s\n", GetClassName());
-  std::fprintf(stderr, "String = %s\n", (word && word->text) ? word->text : "");
+  KsDiagnose(
+      "KsField::Realize is called.\n"
+      "This function must not called.\n"
+      "Owner class = %s\n"
+      "String = %s\n",
+      GetClassName(), (word && word->text) ? word->text : "");
   return 1;
 }
 
@@ -36,8 +38,7 @@ void KsField::BeforeSet() {}
 void KsField::AfterSet() {}
 
 int KsField::ExecCopyTo(KsField*) {
-  std::fprintf(stderr, "KsField::ExecCopyTo() is called.\n");
-  std::fprintf(stderr, "  This must not be called.\n");
+  KsDiagnose("KsField::ExecCopyTo() is called.\n  This must not be called.\n");
   return 1;
 }
 
@@ -51,8 +52,7 @@ int KsField::ValueChanged() {
   if (owner_ != nullptr) {
     owner_->InvalidateCache();
     if (owner_->OwnerMemberChanged(memberName_, this) != 0) {
-      std::fprintf(stderr, "Warning   KsField::ValueChanged()\n");
-      std::fprintf(stderr, "  OwnerMemberChanged returned KS_ERR.\n");
+      KsDiagnose("Warning   KsField::ValueChanged()\n  OwnerMemberChanged returned KS_ERR.\n");
     }
   }
   if (noPropagate_ != 0) return 0;
@@ -63,9 +63,11 @@ int KsField::ValueChanged() {
 int KsField::CopyTo(KsField* target) {
   if (target != nullptr && std::strcmp(GetClassName(), target->GetClassName()) == 0)
     return ExecCopyTo(target);
-  std::fprintf(stderr, "KsField::CopyTo()\n");
-  std::fprintf(stderr, "  Attempted to copy between different types.\n");
-  std::fprintf(stderr, "  Original : %s\n", GetClassName());
-  std::fprintf(stderr, "  Target   : %s\n", target ? target->GetClassName() : "(null)");
+  KsDiagnose(
+      "KsField::CopyTo()\n"
+      "  Attempted to copy between different types.\n"
+      "  Original : %s\n"
+      "  Target   : %s\n",
+      GetClassName(), target ? target->GetClassName() : "(null)");
   return 1;
 }

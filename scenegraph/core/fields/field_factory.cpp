@@ -1,8 +1,8 @@
 #include "scenegraph/core/fields/field_factory.h"
 
-#include <cstdio>
 #include <new>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/reading/word_convert.h"
@@ -45,7 +45,6 @@ KsField* KsCreateField(const char* keyword) {
     case 21: return new (std::nothrow) KsMFNode;
     default: break;
   }
-  std::fprintf(stderr, "KsCreateField()\n");
-  std::fprintf(stderr, "  Unknown Field Type %s\n", keyword ? keyword : "(null)");
+  KsDiagnose("KsCreateField()\n  Unknown Field Type %s\n", keyword ? keyword : "(null)");
   return nullptr;
 }

@@ -1,9 +1,9 @@
 #include "scenegraph/core/fields/field_words.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/core/fields/string_value.h"
 #include "scenegraph/core/reading/word_convert.h"
@@ -20,7 +20,7 @@ KSBOOL KsParseBoolWord(const char* text) {
   KsCopyUpper(upper, word);
   if (std::strcmp(upper, "TRUE") == 0) return KS_TRUE;
   if (std::strcmp(upper, "FALSE") == 0) return KS_FALSE;
-  std::fprintf(stderr, "Unknown KSBOOL specifier %s\n", upper);
+  KsDiagnose("Unknown KSBOOL specifier %s\n", upper);
   return KS_FALSE;
 }
 

@@ -1,8 +1,8 @@
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/image_value.h"
 #include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -128,13 +128,11 @@ KsImage::KsImage(KsWordNode* cursor) {
   RegisterImage();
   KsWordNode* first = KsCursorWord(cursor);
   if (!first) {
-    std::fprintf(stderr, "KsImage::KsImage()\n");
-    std::fprintf(stderr, "  No statement.\n");
+    KsDiagnose("KsImage::KsImage()\n  No statement.\n");
     return;
   }
   if (!KsCursorHasWords(cursor, 3)) {
-    std::fprintf(stderr, "KsImage::KsImate()\n");
-    std::fprintf(stderr, "  Error near line %d\n", first->text.Line());
+    KsDiagnose("KsImage::KsImate()\n  Error near line %d\n", first->text.Line());
     return;
   }
   // A size that does not fit an int is refused as an impossible one;
@@ -144,15 +142,13 @@ KsImage::KsImage(KsWordNode* cursor) {
       KsParseIntChecked(first->text, &width) | KsParseIntChecked(first->next->text, &height);
   int unit = KsParseInt(first->next->next->text);
   if (unit > 4 || unit < 0) {
-    std::fprintf(stderr, "KsImage::KsImage()\n");
-    std::fprintf(stderr, "  Illegal Unit Length %d. Assuming 4 bytes unit.\n", unit);
+    KsDiagnose("KsImage::KsImage()\n  Illegal Unit Length %d. Assuming 4 bytes unit.\n", unit);
     unit = 4;
   } else if (unit == 0 && !sizeRefused && (int64_t)width * height == 0) {
     // The empty image ("0 0 0", the default of every image field): no
     // pixel needs a unit, and it reads back as written.
   } else if (unit == 0) {
-    std::fprintf(stderr, "KsImage::KsImage()\n");
-    std::fprintf(stderr, "  Illegal Unit Length 0. Assuming 1 bytes unit.\n");
+    KsDiagnose("KsImage::KsImage()\n  Illegal Unit Length 0. Assuming 1 bytes unit.\n");
     unit = 1;
   }
   for (int i = 0; i < 3; ++i) KsCursorAdvance(cursor);
@@ -161,10 +157,9 @@ KsImage::KsImage(KsWordNode* cursor) {
   if (bytes < 0) {
     // Refused as an illegal pixel is, and its pixel words passed over: a
     // negative count says nothing of how many follow.
-    std::fprintf(stderr, "KsImage::KsImage()\n");
-    std::fprintf(stderr, "  %s %s x %s near line %d. Image not read.\n",
-                 sizeRefused || width < 0 || height < 0 ? "Illegal Image Size" : "Image Too Large",
-                 (const char*)first->text, (const char*)first->next->text, first->text.Line());
+    KsDiagnose("KsImage::KsImage()\n  %s %s x %s near line %d. Image not read.\n",
+               sizeRefused || width < 0 || height < 0 ? "Illegal Image Size" : "Image Too Large",
+               (const char*)first->text, (const char*)first->next->text, first->text.Line());
     PassOverPixels(cursor, -1);
     return;
   }
@@ -186,8 +181,7 @@ KsImage::KsImage(KsWordNode* cursor) {
     KsWordNode* word = KsCursorWord(cursor);
     if (!word) {
       KsHeapFree(pixels);
-      std::fprintf(stderr, "KsImage::KsImate()\n");
-      std::fprintf(stderr, "  Error near line %d\n", first->text.Line());
+      KsDiagnose("KsImage::KsImate()\n  Error near line %d\n", first->text.Line());
       return;
     }
     uint32_t value = 0;
@@ -214,9 +208,9 @@ KsImage::KsImage(KsWordNode* cursor) {
   }
   if (illegal) {
     KsHeapFree(pixels);
-    std::fprintf(stderr, "KsImage::KsImage()\n");
-    std::fprintf(stderr, "  Illegal Pixel %s for Unit Length %d near line %d. Image not read.\n",
-                 illegal->text ? (const char*)illegal->text : "", unit, illegal->text.Line());
+    KsDiagnose(
+        "KsImage::KsImage()\n  Illegal Pixel %s for Unit Length %d near line %d. Image not read.\n",
+        illegal->text ? (const char*)illegal->text : "", unit, illegal->text.Line());
     return;
   }
   width_ = width;

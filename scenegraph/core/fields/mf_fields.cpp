@@ -1,11 +1,11 @@
 #include "scenegraph/core/fields/mf_fields.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field_words.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/node_containment.h"
@@ -141,10 +141,12 @@ void KsMField<T>::ClearElements() {
 template <class T>
 T* KsMField<T>::Get(int index) {
   if (index < 0 || index >= count_) {
-    std::fprintf(stderr, "%s::Get()\n", GetClassName());
-    std::fprintf(stderr, "  Index Out Of Range.\n");
-    std::fprintf(stderr, "  Requested %d\n", index);
-    std::fprintf(stderr, "  Maximum   %d\n", count_);
+    KsDiagnose(
+        "%s::Get()\n"
+        "  Index Out Of Range.\n"
+        "  Requested %d\n"
+        "  Maximum   %d\n",
+        GetClassName(), index, count_);
     return nullptr;
   }
   return &elements_[index];
@@ -556,8 +558,7 @@ int KsMFNode::ApplyDuplicate(KsDuplicatorList* list) {
     if (node == nullptr) continue;
     KsNodeDuplicator* entry = KsApplyDuplicate(list, node);
     if (entry == nullptr || entry->copy == nullptr) {
-      std::fprintf(stderr, "KsSFNode::ApplyDuplicate()\n");
-      std::fprintf(stderr, "  Duplicate Failed(2).\n");
+      KsDiagnose("KsSFNode::ApplyDuplicate()\n  Duplicate Failed(2).\n");
       return 1;
     }
     KsNode* copy = entry->copy;
@@ -565,8 +566,7 @@ int KsMFNode::ApplyDuplicate(KsDuplicatorList* list) {
     KsNode::Unref(node);
     elements_[i] = copy;
     if (entry->appliedCount == 1 && copy->ApplyDuplicate(list) != 0) {
-      std::fprintf(stderr, "KsSFNode::ApplyDuplicate()\n");
-      std::fprintf(stderr, "  Duplicate Failed(1).\n");
+      KsDiagnose("KsSFNode::ApplyDuplicate()\n  Duplicate Failed(1).\n");
       return 1;
     }
   }
@@ -590,8 +590,7 @@ void KsMFNode::BeforeSet() {
   if (count_ == 0) return;
   previous_ = new (std::nothrow) KsNode*[count_];
   if (previous_ == nullptr) {
-    std::fprintf(stderr, "Low Memory Warning!!\n");
-    std::fprintf(stderr, "  KsSFNode::BeforeSet()\n");
+    KsDiagnose("Low Memory Warning!!\n  KsSFNode::BeforeSet()\n");
     return;
   }
   std::memcpy(previous_, elements_, sizeof(KsNode*) * static_cast<size_t>(count_));

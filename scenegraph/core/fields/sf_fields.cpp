@@ -1,8 +1,8 @@
 #include "scenegraph/core/fields/sf_fields.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field_words.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/read_release.h"
@@ -41,7 +41,7 @@ int RunFallibleSet(KsField* field, Store store) {
 // Whether count words are left; reports and returns false otherwise.
 bool HasWords(KsWordNode* cursor, int count, const char* message) {
   if (KsCursorHasWords(cursor, count)) return true;
-  std::fputs(message, stderr);
+  KsDiagnose("%s", message);
   return false;
 }
 
@@ -342,7 +342,7 @@ int KsSFNode::Print(KsOutStream* stream, int indent) const {
 int KsSFNode::Realize(KsPartition* partition, KsWordNode* cursor) {
   if (!HasWords(cursor, 1, "Error RealizeSFNode\n")) return 1;
   if (partition == nullptr) {
-    std::fputs("Error RealizeSFNode\n", stderr);
+    KsDiagnose("Error RealizeSFNode\n");
     return 1;
   }
   KsNode* node = partition->RealizeNode(cursor);
@@ -358,8 +358,7 @@ int KsSFNode::ApplyDuplicate(KsDuplicatorList* list) {
   if (node_ == nullptr) return 0;
   KsNodeDuplicator* entry = KsApplyDuplicate(list, node_);
   if (entry == nullptr || entry->copy == nullptr) {
-    std::fprintf(stderr, "KsSFNode::ApplyDuplicate()\n");
-    std::fprintf(stderr, "  Duplicate Failed.\n");
+    KsDiagnose("KsSFNode::ApplyDuplicate()\n  Duplicate Failed.\n");
     return 1;
   }
   KsNode* copy = entry->copy;

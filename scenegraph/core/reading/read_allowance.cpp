@@ -1,9 +1,9 @@
 #include "scenegraph/core/reading/read_allowance.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/reading/word_reader.h"
 #include "scenegraph/core/reading/word_tree.h"
@@ -91,11 +91,9 @@ void Widen(Allowance& a) {
 
 bool Refuse(Allowance& a, Refusal why) {
   a.refused = why;
-  std::fprintf(stderr, "KsPartition::ReadFile()\n");
-  if (why == kRefusedForSteps)
-    std::fprintf(stderr, "  Too complex for a file of its size.\n");
-  else
-    std::fprintf(stderr, "  Too large for the memory available.\n");
+  const char* reason = why == kRefusedForSteps ? "Too complex for a file of its size."
+                                               : "Too large for the memory available.";
+  KsDiagnose("KsPartition::ReadFile()\n  %s\n", reason);
   return false;
 }
 

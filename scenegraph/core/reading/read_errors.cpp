@@ -1,8 +1,9 @@
 #include "scenegraph/core/reading/read_errors.h"
 
 #include <cfloat>
-#include <cstdio>
 #include <cstring>
+
+#include "scenegraph/core/diagnostics/diagnostics.h"
 
 namespace {
 KsReadErrors*& Current() {
@@ -57,22 +58,16 @@ void KsPrintFloatReplaced(KsFloatReplacement kind, const char* text, int count) 
   if (count <= 0) return;
   if (!text) text = "";
   const bool range = kind == kKsFloatOutOfRange;
-  std::fprintf(stderr, "KsParseFloat()\n");
   if (count == 1) {
     const double value = !range ? 0.0 : text[0] == '-' ? -FLT_MAX : FLT_MAX;
-    std::fprintf(stderr, "  Warning : %s is %s, read as %g.\n", text,
-                 range ? "out of the float range" : "not a decimal number", value);
+    KsDiagnose("KsParseFloat()\n  Warning : %s is %s, read as %g.\n", text,
+               range ? "out of the float range" : "not a decimal number", value);
     return;
   }
-  const char* more = count == 2 ? "number" : "numbers";
-  if (range)
-    std::fprintf(stderr,
-                 "  Warning : %s and %d more %s are out of the float range, read as the "
-                 "largest float of their sign.\n",
-                 text, count - 1, more);
-  else
-    std::fprintf(stderr, "  Warning : %s and %d more %s are not decimal numbers, read as 0.\n",
-                 text, count - 1, more);
+  KsDiagnose("KsParseFloat()\n  Warning : %s and %d more %s are %s.\n", text, count - 1,
+             count == 2 ? "number" : "numbers",
+             range ? "out of the float range, read as the largest float of their sign"
+                   : "not decimal numbers, read as 0");
 }
 
 KsReadErrorScope::~KsReadErrorScope() {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/reading/read_errors.h"
 #include "scenegraph/core/reading/word_reader.h"
 #include "scenegraph/core/reading/vrml_pass1.h"
@@ -41,7 +42,7 @@ KsWordNode* KsWordChild::Expand() const {
   KsWordNode* head = run->owner ? run->owner->ExpandRun(run, nullptr) : nullptr;
   if (!head) {
     // The list reads as empty, and the read fails.
-    std::fprintf(stderr, "Local Heap Allocation Error!!\n");
+    KsDiagnose("Local Heap Allocation Error!!\n");
     KsNoteReadOutOfMemory(run->line);
   }
   bits_ = reinterpret_cast<uintptr_t>(head);
@@ -84,7 +85,7 @@ int KsVrmlPass1::Run(QmReadWordFile* reader) {
 
 void KsVrmlPass1::NoteOutOfMemory(int line) {
   if (error_ == kErrorMemory) return;
-  std::fprintf(stderr, "Local Heap Allocation Error!!\n");
+  KsDiagnose("Local Heap Allocation Error!!\n");
   error_ = kErrorMemory;
   errorLine_ = line;
   std::snprintf(message_, sizeof message_, "Out Of Memory.");

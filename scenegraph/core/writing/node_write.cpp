@@ -1,8 +1,7 @@
 // A node as VRML text: DEF or USE, type name, every member, IS lines.
-#include <cstdio>
-
 #include <cstring>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node.h"
@@ -52,8 +51,7 @@ int KsNode::Write(KsOutStream* stream, int context) {
   }
   if (stream->EnterNode() > kMaxWriteDepth) {
     stream->LeaveNode();
-    std::fprintf(stderr, "KsNode::Write()\n");
-    std::fprintf(stderr, "  Nesting too deep.\n");
+    KsDiagnose("KsNode::Write()\n  Nesting too deep.\n");
     stream->MarkNodeFailed();
     stream->MarkTooDeep();
     return 1;

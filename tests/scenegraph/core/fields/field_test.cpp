@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/field_factory.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
+#include "scenegraph/core/reading/read_errors.h"
 #include "scenegraph/core/reading/word_convert.h"
 #include "scenegraph/core/field_test_util.h"
 
@@ -156,6 +160,34 @@ TEST(KsFieldFactory, UnknownKeywordsAreReported) {
               std::string("KsCreateField()\n  Unknown Field Type ") + word + "\n");
   }
   EXPECT_EQ(KsKeywordIndex("SFVec4f", KsFieldTypeKeywords()), -1);
+}
+
+// A message of several lines, some of them conditional, reaches whoever
+// listens as one message, not line by line.
+TEST(KsFieldMessages, SeveralLinesArePostedAsOneMessage) {
+  KsSFFloat from;
+  KsSFTime time;
+  KsMFInt list;
+  KsSFImage image;
+  const std::function<void()> raisers[] = {
+      [&] { from.CopyTo(&time); },
+      [&] { list.Get(3); },
+      [&] { KsCreateField("SFVec4f"); },
+      [&] {
+        kstest::FieldInput in("1 1 2 0x12345");
+        in.RealizeInto(image);
+      },
+      [&] { KsPrintFloatReplaced(kKsFloatOutOfRange, "1e39", 1); },
+      [&] { KsPrintFloatReplaced(kKsFloatNotDecimal, "nan", 3); },
+  };
+  int row = 0;
+  for (const auto& raise : raisers) {
+    SCOPED_TRACE(row++);
+    kstest::DiagnosticsCapture capture;
+    raise();
+    EXPECT_EQ(capture.Messages(), 1);
+    EXPECT_GE(std::count(capture.Text().begin(), capture.Text().end(), '\n'), 2);
+  }
 }
 
 }  // namespace
