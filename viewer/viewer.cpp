@@ -1,7 +1,6 @@
 #include "viewer/viewer.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -16,6 +15,7 @@
 #include "graphics/state3d/state3d.h"
 #include "graphics/zbuffer/image_output.h"
 #include "graphics/zbuffer/zbuffer.h"
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/math/matrix.h"
 #include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/memory/walk_stack.h"
@@ -262,7 +262,7 @@ void Viewer::DropSceneForMemory() {
   viewpointCount_ = 0;
   viewpointIndex_ = 0;
   dragState_ = kViewerDragNone;
-  std::fprintf(stderr, "Viewer\n  Out of memory: the scene is closed.\n");
+  KsDiagnose("Viewer\n  Out of memory: the scene is closed.\n");
 }
 
 void Viewer::TakeSnapshots(const std::vector<KsNode*>& viewpoints) {

@@ -19,6 +19,7 @@ enum KsRepeatedMessage {
   kKsSayIndexRange,     // a list's own message of an index it does not have
   kKsSayDroppedEvent,   // an event past the cascade's bounds
   kKsSayHolderRefused,  // a node refused as a child of one it holds
+  kKsSayBaseTraverse,   // a node drawn that has no drawing of its own
   kKsRepeatedMessageKinds
 };
 

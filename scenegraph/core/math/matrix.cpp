@@ -1,8 +1,9 @@
 #include "scenegraph/core/math/matrix.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "scenegraph/core/diagnostics/diagnostics.h"
 
 namespace {
 
@@ -117,16 +118,16 @@ void KsMatrix::Scale(float sx, float sy, float sz) {
   }
   Multiply4(matrix_, matrix_, t);
   inverseInvalid_ = 1;
-  std::fprintf(stderr, "KsMatrix::Scale()\n");
-  std::fprintf(stderr, "  Multiplied by zero.\n");
-  std::fprintf(stderr, "  Inverted Matrix Does Not Work Any More.\n");
+  KsDiagnose(
+      "KsMatrix::Scale()\n"
+      "  Multiplied by zero.\n"
+      "  Inverted Matrix Does Not Work Any More.\n");
 }
 
 void KsMatrix::Rotate(float x, float y, float z, float angle) {
   float s = x * x + y * y + z * z;
   if (s == 0.0f) {
-    std::fprintf(stderr, "KsMatrix::Rotate\n");
-    std::fprintf(stderr, "  Zero Vector is specified for Rotation Axis\n");
+    KsDiagnose("KsMatrix::Rotate\n  Zero Vector is specified for Rotation Axis\n");
     return;
   }
   if (s <= 0.99f || s >= 1.01f) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/partition/label_table.h"
 #include "scenegraph/core/fields/mf_fields.h"
@@ -29,8 +29,6 @@ KsClassRecord* g_nodeRecord = nullptr;
 KsClassRecord* g_memberTableRecord = nullptr;
 KsClassRecord* g_eventInTableRecord = nullptr;
 
-// Base traversal warnings per process.
-constexpr int kTraverseWarnings = 5;
 // Entries of the freeing queue kept between releases.
 constexpr size_t kKeptQueue = 1024;
 // Deepest graph walk; deeper nodes are not entered.
@@ -41,7 +39,6 @@ struct NodeGlobals {
   int noDelete = 0;
   int constructed = 0;
   int destroyed = 0;
-  int traverseWarnings = 0;
   int scanDepth = 0;
   // Nodes whose last reference went while another node was being freed:
   // each waits its turn, so that freeing a graph takes no stack however
@@ -140,28 +137,30 @@ KSBOOL KsNode::IsPointingSensor() { return KS_FALSE; }
 KSBOOL KsNode::IsDragSensor() { return KS_FALSE; }
 
 KsNode* KsNode::NewInstance() {
-  std::fprintf(stderr, "KsNode::NewInstance is called.\n");
-  std::fprintf(stderr, "  This function must not be called.\n");
-  std::fprintf(stderr, "  Owner = %s\n", GetClassName());
+  KsDiagnose(
+      "KsNode::NewInstance is called.\n"
+      "  This function must not be called.\n"
+      "  Owner = %s\n",
+      GetClassName());
   return nullptr;
 }
 
 void KsNode::ReleaseHook() {}
 
 int KsNode::ExecTraverse(KsMatrix*) {
-  NodeGlobals& g = Globals();
-  if (g.traverseWarnings < kTraverseWarnings) {
-    ++g.traverseWarnings;
-    std::fprintf(stderr, "Warning!!  KsNode::ExecTraverse is called.\n");
-    std::fprintf(stderr, "   Owner = %s\n", GetClassName());
-  }
+  KsDiagnoseRepeated(kKsSayBaseTraverse,
+                     "Warning!!  KsNode::ExecTraverse is called.\n"
+                     "   Owner = %s\n",
+                     GetClassName());
   return 0;
 }
 
 int KsNode::ExecSpecialEvent(const char*, KsField*, KsNode*) {
-  std::fprintf(stderr, "KsNode::ExecSpecialEvent()\n");
-  std::fprintf(stderr, "  Special Event is not defined.\n");
-  std::fprintf(stderr, "  Owner Type = %s\n", GetClassName());
+  KsDiagnose(
+      "KsNode::ExecSpecialEvent()\n"
+      "  Special Event is not defined.\n"
+      "  Owner Type = %s\n",
+      GetClassName());
   return 1;
 }
 
@@ -199,8 +198,7 @@ static void ClaimScratch(KsNode* node, int memberCount, const KsMemberTable* mem
 
 int KsNode::RegisterMember(const char* name, KsField* field, int noEvents) {
   if (memberCount_ >= KS_MAX_MEMBERS) {
-    std::fprintf(stderr, "KsNode::RegisterMember\n");
-    std::fprintf(stderr, "  Member Table Overflow.\n");
+    KsDiagnose("KsNode::RegisterMember\n  Member Table Overflow.\n");
     return 1;
   }
   ClaimScratch(this, memberCount_, members_, eventInCount_, eventIns_);
@@ -222,8 +220,7 @@ int KsNode::RegisterEventIn(const char* name) {
     if (name && s.members[i].name && std::strcmp(s.members[i].name, name) == 0)
       s.members[i].noEventIn = 0;
   if (eventInCount_ >= KS_MAX_MEMBERS) {
-    std::fprintf(stderr, "KsNode::RegisterEventIn\n");
-    std::fprintf(stderr, "  Event Table Overflow.\n");
+    KsDiagnose("KsNode::RegisterEventIn\n  Event Table Overflow.\n");
     return 1;
   }
   s.eventIns[eventInCount_].name = name;
@@ -246,11 +243,13 @@ int KsNode::RegisterEventOut(const char* name) {
   Scratch& s = TheScratch();
   int i = FindMember(s.members, memberCount_, name);
   if (i < 0) {
-    std::fprintf(stderr, "KsNode::RegisterEventOut()\n");
-    std::fprintf(stderr, "  Unknown member %s is specified.\n", name ? name : "");
-    std::fprintf(stderr, "  Information :\n");
-    std::fprintf(stderr, "    RegisterEventOut regists any member's eventOut.\n");
-    std::fprintf(stderr, "    Must not be used for special eventOut.\n");
+    KsDiagnose(
+        "KsNode::RegisterEventOut()\n"
+        "  Unknown member %s is specified.\n"
+        "  Information :\n"
+        "    RegisterEventOut regists any member's eventOut.\n"
+        "    Must not be used for special eventOut.\n",
+        name ? name : "");
     return 1;
   }
   s.members[i].noEventOut = 0;
@@ -269,7 +268,7 @@ int KsNode::RegisterDone() {
   if (memberCount_ > 0) {
     members_ = new (std::nothrow) KsMemberTable[memberCount_];
     if (!members_) {
-      std::fprintf(stderr, "Cannot Register Member.\n");
+      KsDiagnose("Cannot Register Member.\n");
       memberCount_ = 0;
       failed = 1;
     }
@@ -277,7 +276,7 @@ int KsNode::RegisterDone() {
   if (eventInCount_ > 0) {
     eventIns_ = new (std::nothrow) KsEventInTable[eventInCount_];
     if (!eventIns_) {
-      std::fprintf(stderr, "Cannot Register Event.\n");
+      KsDiagnose("Cannot Register Event.\n");
       eventInCount_ = 0;
       failed = 1;
     }
@@ -291,8 +290,7 @@ int KsNode::RegisterDone() {
   }
   for (int i = 0; i < eventInCount_; ++i) eventIns_[i].name = s.eventIns[i].name;
   if (failed) {
-    std::fprintf(stderr, "KsNode::RegisterDone()\n");
-    std::fprintf(stderr, "  Class = %s\n", GetClassName());
+    KsDiagnose("KsNode::RegisterDone()\n  Class = %s\n", GetClassName());
     return 1;
   }
   return 0;
@@ -391,6 +389,8 @@ int KsNode::GetDestroyedCount() { return Globals().destroyed; }
 void KsNode::ResetGlobals() {
   Globals() = NodeGlobals();
   TheScratch().owner = nullptr;
+  // The base traversal's warning turns are counted where every message is.
+  KsResetDiagnostics();
 }
 
 // ---- names and members ---------------------------------------------------
@@ -398,8 +398,7 @@ void KsNode::ResetGlobals() {
 int KsNode::SetDefineName(const char* name) {
   if (!name) name = "";
   if (std::strlen(name) >= static_cast<size_t>(KS_NAME_SIZE)) {
-    std::fprintf(stderr, "KsNode::SetDefineName\n");
-    std::fprintf(stderr, "  Name is too long.\n");
+    KsDiagnose("KsNode::SetDefineName\n  Name is too long.\n");
     return 1;
   }
   std::strcpy(defName_, name);
@@ -409,10 +408,12 @@ int KsNode::SetDefineName(const char* name) {
 KsField* KsNode::LookUpMember(const char* name) {
   int i = FindMember(members_, memberCount_, name);
   if (i >= 0) return members_[i].field;
-  std::fprintf(stderr, "KsNode::LookUpMember()\n");
-  std::fprintf(stderr, "  Member not found.\n");
-  std::fprintf(stderr, "  Node Type      : %s\n", GetClassName());
-  std::fprintf(stderr, "  Requested Tag : %s\n", name ? name : "");
+  KsDiagnose(
+      "KsNode::LookUpMember()\n"
+      "  Member not found.\n"
+      "  Node Type      : %s\n"
+      "  Requested Tag : %s\n",
+      GetClassName(), name ? name : "");
   return nullptr;
 }
 
@@ -436,11 +437,13 @@ int KsNode::AcceptEvent(const char* name, KsField* field, KsNode* source) {
     if (ExecSpecialEvent(normal.c_str(), field, source) != 0) return 1;
   }
   if (!taken) {
-    std::fprintf(stderr, "KsNode::AcceptEvent()\n");
-    std::fprintf(stderr, "Node has no event.\n");
-    std::fprintf(stderr, "  Tag received   : %s\n", name ? name : "");
-    std::fprintf(stderr, "  Field Received : %s\n", field ? field->GetClassName() : "");
-    std::fprintf(stderr, "  Accepter       : %s\n", GetClassName());
+    KsDiagnose(
+        "KsNode::AcceptEvent()\n"
+        "Node has no event.\n"
+        "  Tag received   : %s\n"
+        "  Field Received : %s\n"
+        "  Accepter       : %s\n",
+        name ? name : "", field ? field->GetClassName() : "", GetClassName());
     return 1;
   }
   return 0;
@@ -493,8 +496,7 @@ int KsNode::RealizeBody(KsWordNode* cursor, KsPartition* partition, int depth) {
     if (std::strcmp(text, "ROUTE") == 0) {
       int failed = partition ? partition->GetRouter()->Realize(cursor, partition) : 1;
       if (failed != 0) {
-        std::fprintf(stderr, "KsNode::RealizeMember\n");
-        std::fprintf(stderr, "Failed to realize route.\n");
+        KsDiagnose("KsNode::RealizeMember\nFailed to realize route.\n");
       }
       // Whatever the route parser did, step past ROUTE at least.
       if (KsCursorWord(cursor) == word) KsCursorAdvance(cursor);
@@ -502,9 +504,7 @@ int KsNode::RealizeBody(KsWordNode* cursor, KsPartition* partition, int depth) {
     }
     int i = FindMember(members_, memberCount_, text);
     if (i < 0) {
-      std::fprintf(stderr, "KsNode::RealizeMember\n");
-      std::fprintf(stderr, "  Unknown Tag %s\n", text);
-      std::fprintf(stderr, "  Class = %s\n", GetClassName());
+      KsDiagnose("KsNode::RealizeMember\n  Unknown Tag %s\n  Class = %s\n", text, GetClassName());
       return 1;
     }
     KsCursorAdvance(cursor);
@@ -559,8 +559,8 @@ KsNode* KsNode::Duplicate() {
     const KsMemberTable& m = members_[i];
     int k = FindMember(clone->members_, clone->memberCount_, m.name);
     if (k < 0) {
-      std::fprintf(stderr, "KsNode::Duplicate()\n");
-      std::fprintf(stderr, "  Clone node does not have a member %s\n", m.name ? m.name : "");
+      KsDiagnose("KsNode::Duplicate()\n  Clone node does not have a member %s\n",
+                 m.name ? m.name : "");
       continue;
     }
     if (m.field && clone->members_[k].field) m.field->CopyTo(clone->members_[k].field);
@@ -626,8 +626,7 @@ int KsNode::AddChild(KsNode* child) {
   else
     children->Commit();
   if (failed != 0) {
-    std::fprintf(stderr, "Error at KsNode::AddChild\n");
-    std::fprintf(stderr, " Owner %s\n", GetClassName());
+    KsDiagnose("Error at KsNode::AddChild\n Owner %s\n", GetClassName());
     return 1;
   }
   return 0;

@@ -149,7 +149,8 @@ class KsNode : public KsObject {
   static KsMFColor* GetMFColor(KsNode* node);
 
   // Process-wide counters of nodes constructed and destroyed, and the
-  // reset of all module state (step, no-delete flag, counters).
+  // reset of all module state (step, no-delete flag, counters, and the
+  // diagnostics, where the base traversal's warnings are counted).
   // Work abandoned part way (memory ran out in it) left the counting and
   // freeing state as it was: back to rest, nodes waiting to be freed freed.
   static void SettleAbandonedWork();

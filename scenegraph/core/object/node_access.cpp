@@ -1,9 +1,9 @@
 // Typed access to the data nodes (Color, Coordinate, Normal,
 // TextureCoordinate) whose lists geometry reads; each keeps its list as its
 // first member.
-#include <cstdio>
 #include <cstring>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node.h"
 
@@ -25,9 +25,7 @@ List* ListOf(KsNode* node, const char* operation, const char* className, const c
              const char* mismatch) {
   if (!node) return nullptr;
   if (!IsClass(node, className)) {
-    std::fprintf(stderr, "%s\n", operation);
-    std::fprintf(stderr, "%s\n", mismatch);
-    std::fprintf(stderr, "  %s is given.\n", node->GetClassName());
+    KsDiagnose("%s\n%s\n  %s is given.\n", operation, mismatch, node->GetClassName());
     return nullptr;
   }
   return static_cast<List*>(FirstField(node, listClass));
@@ -37,9 +35,7 @@ template <class List>
 auto ElementOf(List* list, int i, const char* operation) -> decltype(list->Get(i)) {
   if (!list) return nullptr;
   if (i >= list->GetCount()) {
-    std::fprintf(stderr, "%s\n", operation);
-    std::fprintf(stderr, "  Index %d is out of range.\n", i);
-    std::fprintf(stderr, "  Maximum %d\n", list->GetCount());
+    KsDiagnose("%s\n  Index %d is out of range.\n  Maximum %d\n", operation, i, list->GetCount());
     return nullptr;
   }
   return list->Get(i);  // a negative index gets the list's own report
@@ -77,8 +73,7 @@ KsVec2f* KsNode::GetTexCoord(KsNode* node, int i) {
 KsMFVec3f* KsNode::GetMFVec3f(KsNode* node) {
   if (!node) return nullptr;
   if (!IsClass(node, "KsCoordinate") && !IsClass(node, "KsNormal")) {
-    std::fprintf(stderr, "KsNode::GetMFVec3f()\n");
-    std::fprintf(stderr, "  Node must be KsCoordinate or KsNormal.\n");
+    KsDiagnose("KsNode::GetMFVec3f()\n  Node must be KsCoordinate or KsNormal.\n");
     return nullptr;
   }
   return static_cast<KsMFVec3f*>(FirstField(node, "KsMFVec3f"));
@@ -87,8 +82,7 @@ KsMFVec3f* KsNode::GetMFVec3f(KsNode* node) {
 KsMFVec2f* KsNode::GetMFVec2f(KsNode* node) {
   if (!node) return nullptr;
   if (!IsClass(node, "KsTextureCoordinate")) {
-    std::fprintf(stderr, "KsNode::GetMFVec2f()\n");
-    std::fprintf(stderr, "  Node must be KsTextureCoordinate.\n");
+    KsDiagnose("KsNode::GetMFVec2f()\n  Node must be KsTextureCoordinate.\n");
     return nullptr;
   }
   return static_cast<KsMFVec2f*>(FirstField(node, "KsMFVec2f"));
@@ -97,8 +91,7 @@ KsMFVec2f* KsNode::GetMFVec2f(KsNode* node) {
 KsMFColor* KsNode::GetMFColor(KsNode* node) {
   if (!node) return nullptr;
   if (!IsClass(node, "KsColor")) {
-    std::fprintf(stderr, "KsNode::GetMFColor()\n");
-    std::fprintf(stderr, "  Node must be KsColor.\n");
+    KsDiagnose("KsNode::GetMFColor()\n  Node must be KsColor.\n");
     return nullptr;
   }
   return static_cast<KsMFColor*>(FirstField(node, "KsMFColor"));

@@ -1,11 +1,11 @@
 #include "scenegraph/core/object/node_containment.h"
 
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
 
 #include "scenegraph/core/protos/custom_node.h"
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/events/router.h"
@@ -14,11 +14,8 @@
 #include "scenegraph/core/reading/read_allowance.h"
 
 namespace {
-constexpr int kReports = 5;
-
 struct Checks {
   long long visits = 0;
-  int reports = 0;
 };
 
 Checks& State() {
@@ -90,10 +87,11 @@ bool Contains(KsNode* candidate, KsNode* node, NodeSet* clean) {
 bool KsContainsNode(KsNode* candidate, KsNode* node) { return Contains(candidate, node, nullptr); }
 
 void KsReportHolderRefused(KsNode* owner, const char* member) {
-  if (!owner || State().reports >= kReports) return;
-  ++State().reports;
-  std::fprintf(stderr, "%s::%s\n", owner->GetClassName(), member ? member : "");
-  std::fprintf(stderr, "  A node holding this one cannot be its child; not added.\n");
+  if (!owner) return;
+  KsDiagnoseRepeated(kKsSayHolderRefused,
+                     "%s::%s\n"
+                     "  A node holding this one cannot be its child; not added.\n",
+                     owner->GetClassName(), member ? member : "");
 }
 
 int KsDropHoldersOf(KsNode* owner, const char* member, KsNode** nodes, int count,
@@ -122,4 +120,8 @@ int KsDropHoldersOf(KsNode* owner, const char* member, KsNode** nodes, int count
 }
 
 long long KsGetContainmentVisits() { return State().visits; }
-void KsResetContainmentChecks() { State() = Checks(); }
+void KsResetContainmentChecks() {
+  State() = Checks();
+  // The reports' turns are counted where every message is.
+  KsResetDiagnostics();
+}

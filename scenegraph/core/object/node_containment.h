@@ -23,6 +23,7 @@ int KsDropHoldersOf(KsNode* owner, const char* member, KsNode** nodes, int count
 void KsReportHolderRefused(KsNode* owner, const char* member);
 
 // Nodes visited by KsContainsNode since the last reset, and the reset of
-// the count and of the reports.
+// the count and of the reports (the diagnostics as a whole: their turns are
+// counted there).
 long long KsGetContainmentVisits();
 void KsResetContainmentChecks();

@@ -1,9 +1,9 @@
 #include "scenegraph/core/protos/custom_node.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/fields/field_factory.h"
 #include "scenegraph/core/fields/mf_fields.h"
@@ -39,9 +39,8 @@ BuildState& Build() {
 }
 
 void ReportRefused(const char* why, KsPartition* declaration) {
-  std::fprintf(stderr, "KsCustomNode::KsCustomNode()\n");
-  std::fprintf(stderr, "  %s\n", why);
-  std::fprintf(stderr, "  PROTO = %s\n", declaration ? declaration->GetProtoName() : "");
+  KsDiagnose("KsCustomNode::KsCustomNode()\n  %s\n  PROTO = %s\n", why,
+             declaration ? declaration->GetProtoName() : "");
 }
 }  // namespace
 

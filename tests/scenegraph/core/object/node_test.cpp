@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node.h"
+#include "scenegraph/core/object/node_containment.h"
 #include "scenegraph/core/object/node_duplicator.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/object/node_scanner.h"
@@ -305,6 +307,45 @@ TEST_F(NodeTest, BaseOperationsReport) {
   kstest::TextStream out;
   node->WriteTypeName(&out);
   EXPECT_EQ(out.out, "Probe\n");
+  node->Unref();
+}
+
+// Reports a file can repeat every frame take their turns where every
+// message's are counted: a turn taken there counts against them, and the
+// reset that used to restore their own count restores them.
+TEST_F(NodeTest, RepeatedReportsTakeTheirTurnsWithEveryMessage) {
+  struct Case {
+    KsRepeatedMessage kind;
+    void (*say)(KsNode*);
+    void (*reset)();
+    std::string text;
+  };
+  const Case cases[] = {
+      {kKsSayBaseTraverse, [](KsNode* n) { n->ExecTraverse(nullptr); }, &KsNode::ResetGlobals,
+       "Warning!!  KsNode::ExecTraverse is called.\n   Owner = KsProbe\n"},
+      {kKsSayHolderRefused, [](KsNode* n) { KsReportHolderRefused(n, "children"); },
+       &KsResetContainmentChecks,
+       "KsProbe::children\n  A node holding this one cannot be its child; not added.\n"},
+  };
+  PartitionProbe* node = new PartitionProbe;
+  node->Ref();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    KsResetDiagnostics();
+    {
+      kstest::DiagnosticsCapture capture;
+      EXPECT_TRUE(KsTakeRepeatedTurn(c.kind));
+      for (int i = 0; i < kKsRepeatedMessageLimit + 2; ++i) c.say(node);
+      std::string said;
+      for (int i = 1; i < kKsRepeatedMessageLimit; ++i) said += c.text;
+      EXPECT_EQ(capture.Text(), said);
+      EXPECT_EQ(capture.Messages(), kKsRepeatedMessageLimit - 1);  // each posted whole
+    }
+    c.reset();
+    kstest::DiagnosticsCapture again;
+    c.say(node);
+    EXPECT_EQ(again.Text(), c.text);
+  }
   node->Unref();
 }
 
