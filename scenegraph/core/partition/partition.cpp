@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
-#include <new>
-#include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/object/read_release.h"
 #include "scenegraph/core/partition/read_context.h"
@@ -34,6 +34,16 @@ int IsWord(const KsWordNode* word, const char* text) {
 }
 
 int IsGroup(const KsWordNode* word, const char* marks) { return IsWord(word, marks); }
+
+// A statement that could not be realised: what went wrong (its own lines,
+// or none), then the line the cursor stopped at, while words are left.
+void SayRealizeFailure(const char* what, KsWordNode* cursor) {
+  if (KsCursorWord(cursor))
+    KsDiagnose("%sLine Number %d\nError at KsPartition::RealizeNode()\n\n", what,
+               KsCursorLine(cursor));
+  else
+    KsDiagnose("%sError at KsPartition::RealizeNode()\n\n", what);
+}
 }  // namespace
 
 KsPartition::KsPartition() : router_(this) {
@@ -97,8 +107,7 @@ int KsPartition::AppendNode(KsNode* node) {
   if (!node) return 1;
   ++RootVisits();
   if (rootSet_.count(node) != 0) {
-    std::fprintf(stderr, "KsPartition::AppendNode()\n");
-    std::fprintf(stderr, "  Node is already included.\n");
+    KsDiagnose("KsPartition::AppendNode()\n  Node is already included.\n");
     return 1;
   }
   rootSet_.insert(node);
@@ -109,8 +118,7 @@ int KsPartition::AppendNode(KsNode* node) {
 
 int KsPartition::DeleteNode(KsNode* node) {
   if (!node || rootSet_.count(node) == 0) {
-    std::fprintf(stderr, "KsPartition::DeleteNode()\n");
-    std::fprintf(stderr, "  Node is not included.\n");
+    KsDiagnose("KsPartition::DeleteNode()\n  Node is not included.\n");
     return 1;
   }
   // Searched from the end, where the latest nodes are dropped.
@@ -162,8 +170,7 @@ int KsPartition::ReadFile(const char* path) {
     KsResetProtoGlobals();
     readErrors_.failure = kKsReadTooLarge;
     readErrors_.failureLine = 0;
-    std::fprintf(stderr, "KsPartition::ReadFile()\n");
-    std::fprintf(stderr, "  Too large for the memory available.\n");
+    KsDiagnose("KsPartition::ReadFile()\n  Too large for the memory available.\n");
     result = 1;
   }
   // A read refused gives back all it made before the caller goes on: a
@@ -184,8 +191,7 @@ int KsPartition::ReadFileWhole(const char* path) {
     readErrors_.failure = FailureOfOpen(reader.GetOpenResult());
     // A device or a pipe could be read for ever.
     if (readErrors_.failure == kKsReadNotRegular) {
-      std::fprintf(stderr, "KsPartition::ReadFile()\n");
-      std::fprintf(stderr, "  Not a regular file: %s\n", path);
+      KsDiagnose("KsPartition::ReadFile()\n  Not a regular file: %s\n", path);
     }
     return 1;
   }
@@ -272,12 +278,6 @@ int KsPartition::RealizeNodeList(KsWordNode* cursor) {
   return 0;
 }
 
-void KsPartition::PrintErrorTail(KsWordNode* cursor) {
-  if (KsCursorWord(cursor)) std::fprintf(stderr, "Line Number %d\n", KsCursorLine(cursor));
-  std::fprintf(stderr, "Error at KsPartition::RealizeNode()\n");
-  std::fprintf(stderr, "\n");
-}
-
 KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
   // A read refused as too large stops where it is, saying nothing more.
   if (KsReadSpent()) {
@@ -286,15 +286,14 @@ KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
   }
   KsWordNode* word = KsCursorWord(cursor);
   if (!word) {
-    PrintErrorTail(cursor);
+    SayRealizeFailure("", cursor);
     return nullptr;
   }
   const char* text = word->text ? word->text : "";
   if (std::strcmp(text, "ROUTE") == 0) {
     if (router_.Realize(cursor, this) != 0) {
       KsNoteReadError(word->text.Line());
-      std::fprintf(stderr, "Failed to realize route.\n");
-      PrintErrorTail(cursor);
+      SayRealizeFailure("Failed to realize route.\n", cursor);
     }
     if (KsCursorWord(cursor) == word) KsCursorAdvance(cursor);
     return nullptr;
@@ -313,8 +312,7 @@ KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
   // pre-pass's bound does not cover them.
   if (depth_ >= KS_MAX_REALIZE_DEPTH) {
     KsNoteReadTooDeep(word->text.Line());
-    std::fprintf(stderr, "Nesting Too Deep.\n");
-    PrintErrorTail(cursor);
+    SayRealizeFailure("Nesting Too Deep.\n", cursor);
     KsCursorAdvance(cursor);
     if (IsGroup(KsCursorWord(cursor), "{}")) KsCursorAdvance(cursor);
     return nullptr;
@@ -325,7 +323,7 @@ KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
   if (!node && KsReadSpent()) return nullptr;
   if (!node) {
     KsNoteReadError(word->text.Line());
-    std::fprintf(stderr, "Skipping Unknown Node.\n");
+    KsDiagnose("Skipping Unknown Node.\n");
     if (IsGroup(KsCursorWord(cursor), "{}")) KsCursorAdvance(cursor);
     return nullptr;
   }
@@ -338,8 +336,7 @@ KsNode* KsPartition::RealizeNode(KsWordNode* cursor) {
   }
   if (failed != 0) {
     KsNoteReadError(word->text.Line());
-    std::fprintf(stderr, "Failed to Realize Member.\n");
-    PrintErrorTail(cursor);
+    SayRealizeFailure("Failed to Realize Member.\n", cursor);
     // Labels defined inside the body may point into it: keep it alive.
     Discard(node);
     return nullptr;
@@ -355,7 +352,7 @@ KsNode* KsPartition::CreateNode(const char* keyword) {
   }
   // Then the PROTO declarations of this very partition.
   if (KsPartition* proto = FindProto(keyword)) return KsCustomNode::Create(proto);
-  std::fprintf(stderr, "Unknown Node Identifier %s\n", keyword);
+  KsDiagnose("Unknown Node Identifier %s\n", keyword);
   return nullptr;
 }
 
@@ -363,10 +360,9 @@ KsNode* KsPartition::RealizeDef(KsWordNode* cursor) {
   KsWordNode* def = KsCursorWord(cursor);
   if (!def) return nullptr;
   if (!def->next) {
-    std::fprintf(stderr, "KsPartition::RealizeDef()\n");
     KsNoteReadError(def->text.Line());
-    std::fprintf(stderr, "  Failed to fetch label for DEF.\n");
-    std::fprintf(stderr, "  Line number = %d\n", def->text.Line());
+    KsDiagnose("KsPartition::RealizeDef()\n  Failed to fetch label for DEF.\n  Line number = %d\n",
+               def->text.Line());
     KsCursorAdvance(cursor);
     return nullptr;
   }
@@ -383,9 +379,9 @@ KsNode* KsPartition::RealizeDef(KsWordNode* cursor) {
   if (!KsCursorWord(cursor)) KsNoteReadError(def->text.Line());
   KsNode* node = RealizeNode(cursor);
   if (AddLabel(label, node) != 0) {
-    std::fprintf(stderr, "Warning : KsPartition::RealizeDef()\n");
-    std::fprintf(stderr, "  Failed to add label %s.\n", label);
-    std::fprintf(stderr, "  Line number = %d\n", def->text.Line());
+    KsDiagnose(
+        "Warning : KsPartition::RealizeDef()\n  Failed to add label %s.\n  Line number = %d\n",
+        label, def->text.Line());
   }
   if (node) node->SetDefineName(label);
   return node;
@@ -396,9 +392,10 @@ KsNode* KsPartition::RealizeUse(KsWordNode* cursor) {
   if (!use) return nullptr;
   if (!use->next) {
     KsNoteReadError(use->text.Line());
-    std::fprintf(stderr, "No label is defined for USE directive.\n");
-    std::fprintf(stderr, "KsPartition::RealizeUse()\n");
-    std::fprintf(stderr, "  Error at line number %d\n", use->text.Line());
+    KsDiagnose(
+        "No label is defined for USE directive.\nKsPartition::RealizeUse()\n"
+        "  Error at line number %d\n",
+        use->text.Line());
     KsCursorAdvance(cursor);
     return nullptr;
   }
@@ -411,8 +408,7 @@ KsNode* KsPartition::RealizeUse(KsWordNode* cursor) {
     return node;
   }
   KsNoteReadError(use->text.Line());
-  std::fprintf(stderr, "Failed to USE %s\n", text);
-  std::fprintf(stderr, "KsPartition::RealizeUse()\n");
-  std::fprintf(stderr, "  Error at line number %d\n", label->text.Line());
+  KsDiagnose("Failed to USE %s\nKsPartition::RealizeUse()\n  Error at line number %d\n", text,
+             label->text.Line());
   return nullptr;
 }

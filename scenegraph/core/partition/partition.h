@@ -139,7 +139,6 @@ class KsPartition : public KsObject {
   // destructor does, and what a read too large does before it returns.
   void ReleaseContents();
   void Discard(KsNode* node);
-  void PrintErrorTail(KsWordNode* cursor);
   void ReleaseInterface();
 
   KsNode* owner_ = nullptr;

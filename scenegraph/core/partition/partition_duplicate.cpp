@@ -6,11 +6,11 @@
 // that really lead to it. (Counting off and setting counts afterwards
 // cannot account for the references that nested instances make into their
 // own private copies while the outer copy is being built.)
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <unordered_map>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/fields/field_factory.h"
@@ -25,8 +25,7 @@ namespace {
 // reported once and the steps say nothing more.
 void ReportStep(const char* step) {
   if (KsReadSpent()) return;
-  std::fprintf(stderr, "KsPartition::DuplicateFrom()\n");
-  std::fprintf(stderr, "  %s\n", step);
+  KsDiagnose("KsPartition::DuplicateFrom()\n  %s\n", step);
 }
 
 KsNode* CopyOf(const KsDuplicatorList& map, KsNode* source) {
@@ -85,8 +84,7 @@ void CopyBindings(const std::vector<KsIsTable*>& from, int kind, const KsDuplica
         inner ? new (std::nothrow) KsIsTable(is->rawName, inner, is->rawInnerMember) : nullptr;
     if (!copy) {
       if (KsReadSpent()) continue;
-      std::fprintf(stderr, "KsPartition::DuplicateIsTable()\n");
-      std::fprintf(stderr, "  Failed to find duplicated node.\n");
+      KsDiagnose("KsPartition::DuplicateIsTable()\n  Failed to find duplicated node.\n");
       continue;
     }
     to->AddBinding(kind, copy);
@@ -103,9 +101,8 @@ void CheckRefCounts(const KsDuplicatorList& map, const KsProtoInterface* in) {
     KsNodeDuplicator* entry = map.Get(i);
     const int expected = entry->useCount + held[entry->source];
     if (entry->source->GetRefCount() < expected) {
-      std::fprintf(stderr, "KsNodeDuplicator::Duplicate()\n");
-      std::fprintf(stderr, "  RefCount Mismatch %d %d\n", entry->useCount,
-                   entry->source->GetRefCount());
+      KsDiagnose("KsNodeDuplicator::Duplicate()\n  RefCount Mismatch %d %d\n", entry->useCount,
+                 entry->source->GetRefCount());
     }
   }
 }
@@ -128,8 +125,7 @@ int CopyNodes(KsDuplicatorList* map) {
         failed = 1;
         break;
       }
-      std::fprintf(stderr, "KsPartition::DuplicateNode()\n");
-      std::fprintf(stderr, "  Duplicate Failed.\n");
+      KsDiagnose("KsPartition::DuplicateNode()\n  Duplicate Failed.\n");
       failed = 1;
       continue;
     }
@@ -146,8 +142,7 @@ int ApplyToRoots(const std::vector<KsNode*>& roots, KsDuplicatorList* map, KsPar
   for (KsNode* root : roots) {
     KsNodeDuplicator* entry = KsApplyDuplicate(map, root);
     if (!entry && !KsReadSpent()) {
-      std::fprintf(stderr, "KsApplyDuplicate()\n");
-      std::fprintf(stderr, "  Node not found.\n");
+      KsDiagnose("KsApplyDuplicate()\n  Node not found.\n");
     }
     if (!entry || !entry->copy) {
       failed = 1;
@@ -165,8 +160,7 @@ void VerifyUses(const KsDuplicatorList& map) {
   for (int i = 0; i < map.GetCount(); ++i) {
     KsNodeDuplicator* entry = map.Get(i);
     if (entry->appliedCount != entry->useCount && !KsReadSpent()) {
-      std::fprintf(stderr, "KsPartition::VerifyDuplicate()\n");
-      std::fprintf(stderr, "  Verify Error!!\n");
+      KsDiagnose("KsPartition::VerifyDuplicate()\n  Verify Error!!\n");
       failed = 1;
     }
   }
@@ -231,8 +225,7 @@ void CopyLabels(const KsLabelTable& from, const KsDuplicatorList& map, KsPartiti
     char name[KS_NAME_SIZE];
     KsNode* node = nullptr;
     if (from.Get(i, name, &node) != 0) {
-      std::fprintf(stderr, "KsPartition::DuplicateFrom()\n");
-      std::fprintf(stderr, "  Cannot Get Definition : ID= %d\n", i);
+      KsDiagnose("KsPartition::DuplicateFrom()\n  Cannot Get Definition : ID= %d\n", i);
       continue;
     }
     KsNode* mapped = node ? CopyOf(map, node) : nullptr;
@@ -296,26 +289,29 @@ int KsPartition::OwnerMemberChanged(const char* name, KsField* field) {
       if (work.Charge(values, name) != 0 || !KsReadAllows()) break;
       KsField* target = is->innerNode ? is->innerNode->LookUpMember(is->innerMember) : nullptr;
       if (!target) {
-        std::fprintf(stderr, "KsPartition::OwnerMemberChanged()\n");
-        std::fprintf(stderr, "  Target does not have requested member.\n");
-        std::fprintf(stderr, "  Tag = %s\n", is->innerMember);
-        std::fprintf(stderr, "  Export Name = %s\n", name);
-        std::fprintf(stderr, "  Field Type = %s\n", field->GetClassName());
-        std::fprintf(stderr, "  Target Node Type = %s\n",
-                     is->innerNode ? is->innerNode->GetClassName() : "");
+        KsDiagnose(
+            "KsPartition::OwnerMemberChanged()\n"
+            "  Target does not have requested member.\n"
+            "  Tag = %s\n"
+            "  Export Name = %s\n"
+            "  Field Type = %s\n"
+            "  Target Node Type = %s\n",
+            is->innerMember, name, field->GetClassName(),
+            is->innerNode ? is->innerNode->GetClassName() : "");
         return 1;
       }
       if (field->CopyTo(target) != 0) {
-        std::fprintf(stderr, "KsPartition::OwnerMemberChanged()\n");
-        std::fprintf(stderr, "  Copy Failed.\n");
+        KsDiagnose("KsPartition::OwnerMemberChanged()\n  Copy Failed.\n");
       }
     }
   }
   if (!taken) {
-    std::fprintf(stderr, "KsPartition::OwnerMemberChanged()\n");
-    std::fprintf(stderr, "  IS target not found.(Maybe not used)\n");
-    std::fprintf(stderr, "  Export Name = %s\n", name);
-    std::fprintf(stderr, "  Field Type = %s\n", field ? field->GetClassName() : "");
+    KsDiagnose(
+        "KsPartition::OwnerMemberChanged()\n"
+        "  IS target not found.(Maybe not used)\n"
+        "  Export Name = %s\n"
+        "  Field Type = %s\n",
+        name, field ? field->GetClassName() : "");
   }
   return 0;
 }

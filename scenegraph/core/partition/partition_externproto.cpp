@@ -1,11 +1,11 @@
 // EXTERNPROTO: a PROTO copied from another VRML file.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -32,9 +32,7 @@ ExternState& Extern() {
 
 void Report(const char* what, int line) {
   KsNoteReadError(line);
-  std::fprintf(stderr, "KsPartition::RealizeExternProto()\n");
-  std::fprintf(stderr, "  %s\n", what);
-  std::fprintf(stderr, "  Line number = %d\n", line);
+  KsDiagnose("KsPartition::RealizeExternProto()\n  %s\n  Line number = %d\n", what, line);
 }
 
 // The URL of the statement: a string's text; of a list, its first string.

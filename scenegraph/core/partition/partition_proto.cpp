@@ -1,8 +1,8 @@
 // PROTO declarations: the statement, its interface list and IS bindings.
-#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/fields/field_factory.h"
 #include "scenegraph/core/partition/partition.h"
@@ -15,9 +15,8 @@
 namespace {
 void ReportIllegal(int line) {
   KsNoteReadError(line);
-  std::fprintf(stderr, "KsPartition::RealizeProto()\n");
-  std::fprintf(stderr, "  Illegal PROTO definition.\n");
-  std::fprintf(stderr, "  Line number = %d\n", line);
+  KsDiagnose("KsPartition::RealizeProto()\n  Illegal PROTO definition.\n  Line number = %d\n",
+             line);
 }
 }  // namespace
 
@@ -53,9 +52,11 @@ int KsPartition::RealizeMemberTable(KsWordNode* list) {
     KsWordNode* first = KsCursorWord(cursor);
     const int line = first->text.Line();
     if (!KsCursorHasWords(cursor, 3)) {
-      std::fprintf(stderr, "KsPartition::RealizeMemberTable()\n");
-      std::fprintf(stderr, "  Error in defining parameter table.\n");
-      std::fprintf(stderr, "  Line number = %d\n", line);
+      KsDiagnose(
+          "KsPartition::RealizeMemberTable()\n"
+          "  Error in defining parameter table.\n"
+          "  Line number = %d\n",
+          line);
       // Fewer than three words: none of them makes an entry.
       while (KsCursorWord(cursor)) KsCursorAdvance(cursor);
       break;
@@ -69,17 +70,18 @@ int KsPartition::RealizeMemberTable(KsWordNode* list) {
 
     const int k = KsKeywordIndex(kind, KsMemberKindKeywords());
     if (k < 0) {
-      std::fprintf(stderr, "KsPartition::RealizeMemberTable()\n");
-      std::fprintf(stderr, "  Unknown Type Specifier %s\n", kind);
-      std::fprintf(stderr, "  Line number = %d\n", line);
+      KsDiagnose(
+          "KsPartition::RealizeMemberTable()\n"
+          "  Unknown Type Specifier %s\n"
+          "  Line number = %d\n",
+          kind, line);
       continue;
     }
     KsProtoInterface* in = GetInterface();
     KsFieldTable* entry = new (std::nothrow) KsFieldTable(type, name);
     if (!in || !entry) {
       delete entry;
-      std::fprintf(stderr, "KsPartition::RealizeMemberTable()\n");
-      std::fprintf(stderr, "  Out of memory.\n");
+      KsDiagnose("KsPartition::RealizeMemberTable()\n  Out of memory.\n");
       continue;
     }
     if (k == KS_KIND_EVENT_IN || k == KS_KIND_EVENT_OUT) {
@@ -88,9 +90,11 @@ int KsPartition::RealizeMemberTable(KsWordNode* list) {
     }
     KsField* value = KsCreateField(type);
     if (!value) {
-      std::fprintf(stderr, "KsPartition::RealizeMemberTable()\n");
-      std::fprintf(stderr, "  Unknown Field = %s\n", type);
-      std::fprintf(stderr, "  Line number = %d\n", line);
+      KsDiagnose(
+          "KsPartition::RealizeMemberTable()\n"
+          "  Unknown Field = %s\n"
+          "  Line number = %d\n",
+          type, line);
       delete entry;
       continue;
     }
@@ -124,8 +128,7 @@ KsNode* KsPartition::RealizeProto(KsWordNode* cursor) {
 
   KsPartition* proto = new (std::nothrow) KsPartition();
   if (!proto) {
-    std::fprintf(stderr, "KsPartition::RealizeNode()\n");
-    std::fprintf(stderr, "  Out of memory.\n");
+    KsDiagnose("KsPartition::RealizeNode()\n  Out of memory.\n");
     return nullptr;
   }
   proto->SetProtoName(KsWordTextOf(name));
@@ -147,8 +150,7 @@ int KsPartition::IsLookUp(KsNode* inner, const char* innerMember, const char* in
     if (kind >= 0) {
       KsIsTable* is = new (std::nothrow) KsIsTable(interfaceName, inner, innerMember);
       if (!is) {
-        std::fprintf(stderr, "KsPartition::IsLookUp()\n");
-        std::fprintf(stderr, "  Out of memory.\n");
+        KsDiagnose("KsPartition::IsLookUp()\n  Out of memory.\n");
         return 1;
       }
       in->AddBinding(kind, is);
@@ -161,10 +163,12 @@ int KsPartition::IsLookUp(KsNode* inner, const char* innerMember, const char* in
       return 0;
     }
   }
-  std::fprintf(stderr, "KsPartition::IsLookUp()\n");
-  std::fprintf(stderr, "  'IS' target not found.\n");
-  std::fprintf(stderr, "  Target Name  = %s\n", innerMember);
-  std::fprintf(stderr, "  Export Name  = %s\n", interfaceName);
-  std::fprintf(stderr, "  Owner Type   = %s\n", inner ? inner->GetClassName() : "");
+  KsDiagnose(
+      "KsPartition::IsLookUp()\n"
+      "  'IS' target not found.\n"
+      "  Target Name  = %s\n"
+      "  Export Name  = %s\n"
+      "  Owner Type   = %s\n",
+      innerMember, interfaceName, inner ? inner->GetClassName() : "");
   return 1;
 }

@@ -1,12 +1,12 @@
 // What the viewer and the node classes ask of a loaded scene while it runs:
 // walks, the drawing entry, viewpoints, extent, pointing and time.
-#include <cstdio>
 #include <cstring>
 
 #include <unordered_map>
 #include <vector>
 
 #include "scenegraph/core/partition/box_query.h"
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/events/drag_sensor.h"
 #include "scenegraph/core/math/matrix.h"
 #include "scenegraph/core/object/node_scanner.h"
@@ -67,9 +67,10 @@ struct BoxQuery {
 void TellCut(BoxQuery& q) {
   if (q.cutTold) return;
   q.cutTold = 1;
-  std::fprintf(stderr, "KsPartition::GetBoundingBox()\n");
-  std::fprintf(stderr, "  The scene nests deeper than %d levels; the deeper nodes are left out.\n",
-               KS_MAX_BOX_DEPTH);
+  KsDiagnose(
+      "KsPartition::GetBoundingBox()\n"
+      "  The scene nests deeper than %d levels; the deeper nodes are left out.\n",
+      KS_MAX_BOX_DEPTH);
 }
 
 // A node below the one being worked out, height levels deep from the next
@@ -189,8 +190,7 @@ int KsPartition::Traverse(KsMatrix* matrix) {
   for (int i = 0; i < GetNodeCount(); ++i) {
     KsNode* node = roots_[static_cast<size_t>(i)];
     if (node && node->ExecTraverse(matrix) != 0) {
-      std::fprintf(stderr, "KsPartition::Traverse\n");
-      std::fprintf(stderr, "  Error occured during traverse\n");
+      KsDiagnose("KsPartition::Traverse\n  Error occured during traverse\n");
       return 1;
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/writing/node_write.h"
@@ -39,8 +40,7 @@ class NameList {
     }
     if (!reported_) {
       reported_ = 1;
-      std::fprintf(stderr, "KsPartition::AssignLabels()\n");
-      std::fprintf(stderr, "  No label left.\n");
+      KsDiagnose("KsPartition::AssignLabels()\n  No label left.\n");
     }
     return false;
   }

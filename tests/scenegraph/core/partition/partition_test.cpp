@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/label_table.h"
@@ -234,6 +235,37 @@ TEST_F(PartitionTest, DefAndUseAtTheEndOfAListYieldNothing) {
   err = Realize(p, "Group { child DEF A }");
   EXPECT_EQ(err, "Error at KsPartition::RealizeNode()\n\n");
   EXPECT_EQ(p.FindLabel("A"), nullptr);
+}
+
+// Each failure of a statement reaches the one home as one message, its
+// where-line and detail together, and nothing of it goes past a handler.
+TEST_F(PartitionTest, EachFailureIsPostedAsOneWholeMessage) {
+  const struct {
+    const char* text;
+    const char* said;
+    int messages;
+  } cases[] = {
+      {"USE Missing Group { x 1 }",
+       "Failed to USE Missing\nKsPartition::RealizeUse()\n  Error at line number 1\n"
+       "Unknown Node Identifier Missing\nSkipping Unknown Node.\n",
+       3},
+      {"Group { } DEF",
+       "KsPartition::RealizeDef()\n  Failed to fetch label for DEF.\n  Line number = 1\n", 1},
+      {"Group { child DEF A }", "Error at KsPartition::RealizeNode()\n\n", 1},
+      {"\nPROTO P { }",
+       "KsPartition::RealizeProto()\n  Illegal PROTO definition.\n  Line number = 2\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    kstest::Parsed parsed(c.text);
+    KsPartition p;
+    kstest::DiagnosticsCapture capture;
+    testing::internal::CaptureStderr();
+    p.RealizeTree(parsed.root());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Text(), c.said);
+    EXPECT_EQ(capture.Messages(), c.messages);
+  }
 }
 
 // Reading n top-level statements and dropping the last 100: the root-list
