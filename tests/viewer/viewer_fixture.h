@@ -14,6 +14,7 @@
 #include "graphics/picking/picking.h"
 #include "graphics/zbuffer/image_output.h"
 #include "graphics/zbuffer/zbuffer.h"
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
@@ -57,6 +58,7 @@ class ViewerTest : public testing::Test {
     KsResetBindings();
     KsResetPrimitiveBuffer();
     KsResetRenderTraversal();
+    KsResetDiagnostics();
     KsSensorTable::Reset();
     KsClock::Reset();
     KsSetTessellation(4);

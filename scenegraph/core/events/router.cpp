@@ -1,10 +1,10 @@
 #include "scenegraph/core/events/router.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/name_text.h"
@@ -23,17 +23,13 @@ const char kRouterName[] = "KsRouter";
 KsClassRecord* g_routeRecord = nullptr;
 KsClassRecord* g_routerRecord = nullptr;
 
-// Reports of dropped events per process; a cycle runs every frame.
-constexpr int kDropWarnings = 5;
-
 struct DeliveryGlobals {
-  int depth = 0;          // deliveries running
-  unsigned step = 0;      // the clock step the counts below belong to
-  unsigned loadStep = 0;  // the clock step of the last file read
-  unsigned toldStep = 0;  // the clock step at which the bound was told
-  int deliveries = 0;     // within that time step
-  int64_t values = 0;     // copied within that time step
-  int warnings = 0;
+  int depth = 0;              // deliveries running
+  unsigned step = 0;          // the clock step the counts below belong to
+  unsigned loadStep = 0;      // the clock step of the last file read
+  unsigned toldStep = 0;      // the clock step at which the bound was told
+  int deliveries = 0;         // within that time step
+  int64_t values = 0;         // copied within that time step
   int frameTold = 0;          // 1 once this file was told of the frame bound
   int holds = 0;              // KsEventHold scopes open
   std::vector<KsNode*> held;  // referenced until the outermost ends
@@ -115,19 +111,17 @@ void WarnFrameBound(const char* event) {
   if (g.frameTold != 0) return;
   g.frameTold = 1;
   g.toldStep = KsClock::GetStep();
-  std::fprintf(stderr, "KsRoute::EventOut()\n");
-  std::fprintf(stderr,
-               "  Too many events in one frame; the rest of the frame's events are dropped.\n");
-  std::fprintf(stderr, "  Event : %s\n", event ? event : "");
+  KsDiagnose(
+      "KsRoute::EventOut()\n"
+      "  Too many events in one frame; the rest of the frame's events are dropped.\n"
+      "  Event : %s\n",
+      event ? event : "");
 }
 
+// A cycle runs every frame: its drops are told a few times per process.
 void WarnDropped(const char* why, const char* event) {
-  DeliveryGlobals& g = Delivery();
-  if (g.warnings >= kDropWarnings) return;
-  ++g.warnings;
-  std::fprintf(stderr, "KsRoute::EventOut()\n");
-  std::fprintf(stderr, "  %s\n", why);
-  std::fprintf(stderr, "  Event : %s\n", event ? event : "");
+  KsDiagnoseRepeated(kKsSayDroppedEvent, "KsRoute::EventOut()\n  %s\n  Event : %s\n", why,
+                     event ? event : "");
 }
 
 // Whether raw, normalised as the routes' names are, equals normal.
@@ -209,15 +203,13 @@ int KsRoute::Deliver(KsField* field) {
   KsPartition* partition = router_ ? router_->GetOwner() : nullptr;
   KsNode* instance = partition ? partition->GetOwner() : nullptr;
   if (instance) return instance->SendEventOut(GetTargetEvent(), field);
-  std::fprintf(stderr, "KsRoute::EventOut()\n");
-  std::fprintf(stderr, "  Outbound event is launched.\n");
-  std::fprintf(stderr, "  But it does not have owner node.\n");
-  if (partition)
-    std::fprintf(stderr, "  KsPartition does not have an owner.\n");
-  else if (router_)
-    std::fprintf(stderr, "  KsRouter does not have an owner.\n");
-  else
-    std::fprintf(stderr, "  KsRoute does not have an owner.\n");
+  const char* ownerless = partition ? "KsPartition" : router_ ? "KsRouter" : "KsRoute";
+  KsDiagnose(
+      "KsRoute::EventOut()\n"
+      "  Outbound event is launched.\n"
+      "  But it does not have owner node.\n"
+      "  %s does not have an owner.\n",
+      ownerless);
   return 0;
 }
 
@@ -550,26 +542,29 @@ int KsRouter::Realize(KsWordNode* cursor, KsPartition* partition) {
   if (!partition) partition = owner_;
   KsWordNode* first = KsCursorWord(cursor);
   if (!first) {
-    std::fprintf(stderr, "KsRouter::Realize()\n");
-    std::fprintf(stderr, "  No Routing Data.\n");
+    KsDiagnose("KsRouter::Realize()\n  No Routing Data.\n");
     return 1;
   }
   const int line = first->text.Line();
   if (std::strcmp(KsWordTextOf(first), "ROUTE") == 0) KsCursorAdvance(cursor);
   if (!KsCursorHasWords(cursor, 3)) {
-    std::fprintf(stderr, "KsRouter::Realize()\n");
-    std::fprintf(stderr, "  Unexpected End Of File. (or End of block.)\n");
-    std::fprintf(stderr, "  line %d\n", line);
+    KsDiagnose(
+        "KsRouter::Realize()\n"
+        "  Unexpected End Of File. (or End of block.)\n"
+        "  line %d\n",
+        line);
     return 1;
   }
   const char* sourceWord = KsWordTextOf(KsCursorWord(cursor));
   KsCursorAdvance(cursor);
   const char* to = KsWordTextOf(KsCursorWord(cursor));
   if (std::strcmp(to, "TO") != 0) {
-    std::fprintf(stderr, "KsRouter::Realize()\n");
-    std::fprintf(stderr, "  Warning : ROUTE xx TO yy.\n");
-    std::fprintf(stderr, "  Unexpected \"%s\" is detected.\n", to);
-    std::fprintf(stderr, "  \"TO\" is expected.\n");
+    KsDiagnose(
+        "KsRouter::Realize()\n"
+        "  Warning : ROUTE xx TO yy.\n"
+        "  Unexpected \"%s\" is detected.\n"
+        "  \"TO\" is expected.\n",
+        to);
   }
   KsCursorAdvance(cursor);
   const char* targetWord = KsWordTextOf(KsCursorWord(cursor));
@@ -579,8 +574,7 @@ int KsRouter::Realize(KsWordNode* cursor, KsPartition* partition) {
   char sourceNode[KS_NAME_SIZE], sourceEvent[KS_NAME_SIZE];
   if (KsSeparateEventString(targetWord, targetNode, targetEvent) != 0 ||
       KsSeparateEventString(sourceWord, sourceNode, sourceEvent) != 0) {
-    std::fprintf(stderr, "KsRouter::Realize()\n");
-    std::fprintf(stderr, "  LineNumber %d\n", line);
+    KsDiagnose("KsRouter::Realize()\n  LineNumber %d\n", line);
     return 1;
   }
   KsNormalizeEventName(targetEvent);
@@ -589,15 +583,12 @@ int KsRouter::Realize(KsWordNode* cursor, KsPartition* partition) {
   KsNode* target = partition ? partition->FindLabel(targetNode) : nullptr;
   KsNode* source = target && partition ? partition->FindLabel(sourceNode) : nullptr;
   if (!target || !source) {
-    std::fprintf(stderr, "KsRouter::Realize()\n");
-    std::fprintf(stderr, "  Failed to look up %s\n", target ? sourceNode : targetNode);
-    std::fprintf(stderr, "  LineNumber %d\n", line);
+    KsDiagnose("KsRouter::Realize()\n  Failed to look up %s\n  LineNumber %d\n",
+               target ? sourceNode : targetNode, line);
     return 1;
   }
   if (AddRoute(source, sourceEvent, target, targetEvent) != 0) {
-    std::fprintf(stderr, "KsRouter::Realize()\n");
-    std::fprintf(stderr, "  Failed to AddRoute\n");
-    std::fprintf(stderr, "  LineNumber %d\n", line);
+    KsDiagnose("KsRouter::Realize()\n  Failed to AddRoute\n  LineNumber %d\n", line);
     return 1;
   }
   return 0;
@@ -607,9 +598,7 @@ int KsSeparateEventString(const char* text, char* nodeName, char* eventName) {
   if (!text) text = "";
   const char* dot = std::strchr(text, '.');
   if (!dot) {
-    std::fprintf(stderr, "KsSeparateEventString()\n");
-    std::fprintf(stderr, "  Error in ROUTE definition.\n");
-    std::fprintf(stderr, "    %s\n", text);
+    KsDiagnose("KsSeparateEventString()\n  Error in ROUTE definition.\n    %s\n", text);
     if (nodeName) nodeName[0] = '\0';
     if (eventName) eventName[0] = '\0';
     return 1;

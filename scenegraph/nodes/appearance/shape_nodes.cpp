@@ -1,7 +1,8 @@
 #include "scenegraph/nodes/appearance/shape_nodes.h"
 
-#include <cstdio>
 #include <new>
+
+#include "scenegraph/core/diagnostics/diagnostics.h"
 
 KS_NODE_CLASS_IMPL(KsShape, KsNode)
 KS_NODE_CLASS_IMPL(KsAppearance, KsNode)
@@ -23,10 +24,12 @@ int KsShape::GetBoundingBox(KsVec3f* min, KsVec3f* max) {
   KsNode* g = geometry.Get();
   if (!g) return 1;
   if (g->GetBoundingBox(min, max) == 0) return 0;
-  std::fprintf(stderr, "KsShape::GetBoundingBox()\n");
-  std::fprintf(stderr, "  Failed to calculate bounding box of\n");
-  std::fprintf(stderr, "  geometry node.\n");
-  std::fprintf(stderr, "    geometry node type = %s\n", g->GetClassName());
+  KsDiagnose(
+      "KsShape::GetBoundingBox()\n"
+      "  Failed to calculate bounding box of\n"
+      "  geometry node.\n"
+      "    geometry node type = %s\n",
+      g->GetClassName());
   return 1;
 }
 

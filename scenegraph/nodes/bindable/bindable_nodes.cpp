@@ -1,11 +1,11 @@
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "graphics/math/pw_types.h"
 #include "graphics/window/drawing_area.h"
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
@@ -42,8 +42,7 @@ int SendBindTime(KsNode* node) {
 int IsBindEvent(const char* name) { return name && std::strcmp(name, "bind") == 0; }
 
 void ReportUnknown(const char* header, const char* name) {
-  if (header) std::fprintf(stderr, "%s", header);
-  std::fprintf(stderr, "  Unknown Event %s is detected.\n", name ? name : "");
+  KsDiagnose("%s  Unknown Event %s is detected.\n", header ? header : "", name ? name : "");
 }
 
 }  // namespace
@@ -157,8 +156,7 @@ void KsViewpoint::MouseToVec3f(KsVec3f* origin, KsVec3f* direction, int x, int y
     m.Apply(d, local, 0.0f);
     o = ApplyPoint(m, KsVec3f(0.0f, 0.0f, 0.0f));
   } else {
-    std::fprintf(stderr, "KsViewpoint::MouseToVec3f\n");
-    std::fprintf(stderr, "  VRML does not support Orthographic view.\n");
+    KsDiagnose("KsViewpoint::MouseToVec3f\n  VRML does not support Orthographic view.\n");
   }
   if (origin) *origin = o;
   if (direction) *direction = d;

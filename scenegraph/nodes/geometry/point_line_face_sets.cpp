@@ -1,8 +1,9 @@
 #include "scenegraph/nodes/geometry/point_line_face_sets.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <new>
+
+#include "scenegraph/core/diagnostics/diagnostics.h"
 
 KS_NODE_CLASS_IMPL(KsPointSet, KsNode)
 KS_NODE_CLASS_IMPL(KsIndexedLineSet, KsNode)
@@ -22,8 +23,7 @@ int SegmentStarts(const KsMFInt& coordIndex, const char* operation, int* starts,
   for (int i = 0; i < n; ++i) {
     if (idx[i] == -1 || (i > 0 && idx[i - 1] != -1)) continue;
     if (*count == KS_SEGMENT_CAPACITY) {
-      std::fprintf(stderr, "%s\n", operation);
-      std::fprintf(stderr, "  Too Many Segments.\n");
+      KsDiagnose("%s\n  Too Many Segments.\n", operation);
       return 1;
     }
     starts[(*count)++] = i;

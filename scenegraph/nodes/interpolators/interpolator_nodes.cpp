@@ -1,11 +1,11 @@
 #include "scenegraph/nodes/interpolators/interpolator_nodes.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/router.h"
@@ -72,8 +72,7 @@ int KsInterpolatorBase::TakeFraction(const char* header, const char* name, KsFie
   *status = 0;
   if (!name || std::strcmp(name, "fraction") != 0) {
     if (!GetRouteList()) return 1;
-    std::fprintf(stderr, "%s\n", header);
-    std::fprintf(stderr, " Unknown Event : %s\n", name ? name : "");
+    KsDiagnose("%s\n Unknown Event : %s\n", header, name ? name : "");
     *status = KS_ERR;
     return 1;
   }
@@ -81,9 +80,8 @@ int KsInterpolatorBase::TakeFraction(const char* header, const char* name, KsFie
   if (!GetRouteList()) return 1;
   // A route may bring any type under this name; only a float is a fraction.
   if (!field || std::strcmp(field->GetClassName(), "KsSFFloat") != 0) {
-    std::fprintf(stderr, "%s\n", header);
-    std::fprintf(stderr, " Fraction must be SFFloat : %s\n",
-                 field ? field->GetClassName() : "(null)");
+    KsDiagnose("%s\n Fraction must be SFFloat : %s\n", header,
+               field ? field->GetClassName() : "(null)");
     *status = KS_ERR;
     return 1;
   }
@@ -120,8 +118,7 @@ int KsInterpolatorBase::BlendBlocks(const char* header, const KsMFVec3f& values,
   int i = 0;
   float w0 = 0.0f, w1 = 0.0f, span = 0.0f;
   if (FindInterval(f, &i, &w0, &w1, &span) != 0) {
-    std::fprintf(stderr, "%s\n", header);
-    std::fprintf(stderr, " Fraction seems be out of range : %f\n", f);
+    KsDiagnose("%s\n Fraction seems be out of range : %f\n", header, f);
     return KS_ERR;
   }
   const int m = values.GetCount() / key.GetCount();
@@ -242,8 +239,7 @@ int KsOrientationInterpolator::ExecSpecialEvent(const char* name, KsField* field
   int i = 0;
   float w0, w1, span;
   if (FindInterval(f, &i, &w0, &w1, &span) != 0) {
-    std::fprintf(stderr, "%s\n", header);
-    std::fprintf(stderr, " Fraction seems to be out of range : %f\n", f);
+    KsDiagnose("%s\n Fraction seems to be out of range : %f\n", header, f);
     return KS_ERR;
   }
   const KsRotation* first = keyValue.Get(i);

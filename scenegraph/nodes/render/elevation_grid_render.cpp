@@ -2,9 +2,9 @@
 // comes from the file and need not fit an int.
 #include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/nodes/geometry/elevation_grid_node.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
 #include "scenegraph/nodes/render/render_traversal.h"
@@ -17,10 +17,9 @@ void ReportMissingHeight(const KsMFFloat& height, std::int64_t index) {
     height.Get(static_cast<int>(index));
     return;
   }
-  std::fprintf(stderr, "KsElevationGrid::ExecTraverse()\n");
-  std::fprintf(stderr, "  Index Out Of Range.\n");
-  std::fprintf(stderr, "  Requested %" PRId64 "\n", index);
-  std::fprintf(stderr, "  Maximum   %d\n", height.GetCount());
+  KsDiagnose("KsElevationGrid::ExecTraverse()\n  Index Out Of Range.\n  Requested %" PRId64
+             "\n  Maximum   %d\n",
+             index, height.GetCount());
 }
 
 void SetColourAt(const KsMFColor* colours, std::int64_t index) {
@@ -54,7 +53,7 @@ int KsElevationGrid::ExecTraverse(KsMatrix*) {
       for (std::int64_t index : ci) {
         // Indices grow along the walk: every later cell misses too.
         if (index >= n) {
-          if (KsTakeWalkWarning(kKsWarnElevationHeight)) ReportMissingHeight(height, index);
+          if (KsTakeRepeatedTurn(kKsSayElevationHeight)) ReportMissingHeight(height, index);
           return 0;
         }
       }

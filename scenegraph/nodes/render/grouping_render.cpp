@@ -1,6 +1,5 @@
 // Drawing of the grouping nodes.
-#include <cstdio>
-
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/grouping/grouping_nodes.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
@@ -38,10 +37,8 @@ int KsTransform::ExecTraverse(KsMatrix* matrix) {
 // Drawn as a group: the turn toward the viewer is not done.
 int KsBillboard::ExecTraverse(KsMatrix* matrix) {
   KsTraverseGroup(this, &children, matrix);
-  if (KsTakeWalkWarning(kKsWarnBillboard)) {
-    std::fprintf(stderr, "KsBillboard::ExecTraverse\n");
-    std::fprintf(stderr, "  Warning : Not Completed Yet.\n");
-  }
+  KsDiagnoseRepeated(kKsSayBillboard,
+                     "KsBillboard::ExecTraverse\n  Warning : Not Completed Yet.\n");
   return 0;
 }
 
@@ -52,7 +49,7 @@ int KsLOD::ExecTraverse(KsMatrix* matrix) {
   KsViewpoint* bound = KsViewpoint::GetBound();
   const KsMatrix& current = matrix ? *matrix : identity;
   const KsVec3f* eye = bound ? &bound->position.Get() : nullptr;
-  if (LevelIndex(current, eye) >= level.GetCount() && !KsTakeWalkWarning(kKsWarnIndexRange))
+  if (LevelIndex(current, eye) >= level.GetCount() && !KsTakeRepeatedTurn(kKsSayIndexRange))
     return 0;
   return KsTraverseNode(SelectLevel(current, eye), matrix);
 }

@@ -1,7 +1,6 @@
 // Drawing state set by lights.
-#include <cstdio>
-
 #include "graphics/state3d/state3d.h"
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/nodes/lights/light_nodes.h"
 
 // The library's one point light is put far against the direction, in world
@@ -20,9 +19,10 @@ int KsDirectionalLight::ExecTraverse(KsMatrix*) {
     d.Normalize();
     if (!warned_) {
       warned_ = 1;
-      std::fprintf(stderr, "KsDirectionalLight::Traverse()\n");
-      std::fprintf(stderr, "  Unnormalized Direction Detected.\n");
-      std::fprintf(stderr, "  Automatically Normalizing.\n");
+      KsDiagnose(
+          "KsDirectionalLight::Traverse()\n"
+          "  Unnormalized Direction Detected.\n"
+          "  Automatically Normalizing.\n");
     }
   }
   const PwVec3 light = {-100000.0f * d.x, -100000.0f * d.y, 100000.0f * d.z};

@@ -1,10 +1,10 @@
 // Drawing of the point, line and face sets. Every index read from the file
 // goes through its list's checked Get, so no entry of a broken file reads
 // outside a list; each pass over coordIndex is linear in its length.
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/math/polygon.h"
 #include "scenegraph/nodes/geometry/point_line_face_sets.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
@@ -16,7 +16,7 @@ namespace {
 // warning: a face set used over and over says so five times at most.
 template <class List>
 auto WalkGet(List* list, int i) -> decltype(list->Get(i)) {
-  if ((i < 0 || i >= list->GetCount()) && !KsTakeWalkWarning(kKsWarnIndexRange)) return nullptr;
+  if ((i < 0 || i >= list->GetCount()) && !KsTakeRepeatedTurn(kKsSayIndexRange)) return nullptr;
   return list->Get(i);
 }
 
@@ -201,10 +201,8 @@ int KsIndexedLineSet::GetSegment(int k, int s, const KsVec3f** points, const KsC
   *count = 0;
   FillCaches();
   if (points_.list == nullptr) {
-    if (KsTakeWalkWarning(kKsWarnLineSetCoordinate)) {
-      std::fprintf(stderr, "KsIndexedLineSet::GetSegment()\n");
-      std::fprintf(stderr, "  No Coordinate is specified.\n");
-    }
+    KsDiagnoseRepeated(kKsSayLineSetCoordinate,
+                       "KsIndexedLineSet::GetSegment()\n  No Coordinate is specified.\n");
     return 1;
   }
   const int n = coordIndex.GetCount();
@@ -265,10 +263,8 @@ int KsIndexedFaceSet::GetSegment(int k, int s, const KsVec3f** points, const KsV
   *count = 0;
   FillCaches();
   if (points_.list == nullptr) {
-    if (KsTakeWalkWarning(kKsWarnFaceSetCoordinate)) {
-      std::fprintf(stderr, "KsIndexedFaceSet::GetSegment()\n");
-      std::fprintf(stderr, "  Coordinate must be specified.\n");
-    }
+    KsDiagnoseRepeated(kKsSayFaceSetCoordinate,
+                       "KsIndexedFaceSet::GetSegment()\n  Coordinate must be specified.\n");
     return 1;
   }
   const int n = coordIndex.GetCount();

@@ -23,20 +23,6 @@ TraversePath& Path() {
   return path;
 }
 
-constexpr int kWalkWarnings = 5;
-
-struct WalkWarnings {
-  int left[kKsWalkWarningKinds];
-  WalkWarnings() {
-    for (int& n : left) n = kWalkWarnings;
-  }
-};
-
-WalkWarnings& Warnings() {
-  static WalkWarnings warnings;
-  return warnings;
-}
-
 // The weight of the world being drawn: bytes of the files it was read from.
 int64_t& WorldBytes() {
   static int64_t bytes = 0;
@@ -176,13 +162,4 @@ void KsResetRenderTraversal() {
   Path() = TraversePath();
   WorldBytes() = 0;
   Frame() = FrameCounts();
-  Warnings() = WalkWarnings();
-}
-
-int KsTakeWalkWarning(KsWalkWarning kind) {
-  if (kind < 0 || kind >= kKsWalkWarningKinds) return 0;
-  int& left = Warnings().left[kind];
-  if (left <= 0) return 0;
-  --left;
-  return 1;
 }

@@ -44,22 +44,6 @@ int KsTraverseNode(KsNode* node, KsMatrix* matrix);
 // first non-zero result; that result (or 0) is returned.
 int KsTraverseGroup(KsNode* group, KsMFNode* children, KsMatrix* matrix);
 
-// The drawing walk's warnings, each kind said at most five times in the
-// life of the process: a node used over and over (a small file can make
-// millions of paths to it) must not write megabytes a frame.
-enum KsWalkWarning {
-  kKsWarnImageTexture,
-  kKsWarnBillboard,
-  kKsWarnFaceSetCoordinate,
-  kKsWarnLineSetCoordinate,
-  kKsWarnElevationHeight,
-  kKsWarnIndexRange,  // a list's own message of an index it does not have
-  kKsWalkWarningKinds
-};
-// 1 while fewer than five warnings of the kind were printed (counting this
-// one), then 0 for the rest of the process.
-int KsTakeWalkWarning(KsWalkWarning kind);
-
 // A frame's traversal begins: no shape or work counted, nothing left out.
 void KsStartTraversalFrame();
 // The world drawn from now on was read from files of so many bytes: what
@@ -82,7 +66,7 @@ int KsTraversalWasCut();
 // last reset: one a node, whatever the depth of the path.
 long long KsTraversalPathChecks();
 
-// Every walk warning's counter back to 5, an empty path, no world bytes,
-// no frame counts. The base
-// class's counter is reset by KsNode::ResetGlobals.
+// An empty path, no world bytes, no frame counts. The base class's counter
+// is reset by KsNode::ResetGlobals; the walk's warnings, repeated kinds of
+// the libraries' messages, by KsResetDiagnostics.
 void KsResetRenderTraversal();

@@ -1,7 +1,6 @@
 // Drawing of Shape and its appearance: the material sets the colour that
 // the geometry is then drawn in.
-#include <cstdio>
-
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
 #include "scenegraph/nodes/render/render_traversal.h"
 #include "scenegraph/nodes/appearance/shape_nodes.h"
@@ -33,10 +32,7 @@ int KsMaterial::ExecTraverse(KsMatrix*) {
 }
 
 int KsImageTexture::ExecTraverse(KsMatrix*) {
-  if (KsTakeWalkWarning(kKsWarnImageTexture)) {
-    std::fprintf(stderr, "KsImageTexture::ExecTraverse\n");
-    std::fprintf(stderr, "  Not implemented yet\n");
-  }
+  KsDiagnoseRepeated(kKsSayImageTexture, "KsImageTexture::ExecTraverse\n  Not implemented yet\n");
   return 0;
 }
 

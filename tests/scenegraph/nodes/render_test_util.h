@@ -14,6 +14,7 @@
 #include "graphics/picking/picking.h"
 #include "graphics/primitives/primitives3d.h"
 #include "graphics/primitives/sorted_list.h"
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
@@ -61,6 +62,7 @@ class RenderTest : public testing::Test {
     KsRegisterNodeLibrary();
     KsResetPrimitiveBuffer();
     KsResetRenderTraversal();
+    KsResetDiagnostics();
     KsSensorTable::Reset();
     PwPickReset();
     PwPickSetPool(pickPool.data(), pickPool.size());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics/diagnostics.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/probe_nodes.h"
@@ -69,6 +70,7 @@ class RouterTest : public testing::Test {
     KsNode::ResetGlobals();
     KsClock::Reset();
     KsRouter::ResetGlobals();
+    KsResetDiagnostics();
     KsResetNodeFactory();
     KsRegisterNodeConstructor("Group", MakeRouteProbe);
     Log().clear();
@@ -310,6 +312,11 @@ TEST_F(RouterTest, LongChainsStopAtTheDepthBound) {
   err = testing::internal::GetCapturedStderr();
   EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 3 * 5);
   EXPECT_EQ(Probe(p, last.c_str())->x.Get(), 19);
+  // The limit is the one all the libraries' messages share.
+  KsResetDiagnostics();
+  testing::internal::CaptureStderr();
+  Probe(p, "N0")->x.Set(30);
+  EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), "Event cascade too deep"));
 }
 
 TEST_F(RouterTest, RefusedDeliveriesAreReportedAndTheOthersStillRun) {

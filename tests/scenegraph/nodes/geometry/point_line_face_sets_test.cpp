@@ -308,7 +308,7 @@ TEST_F(SetsTest, BrokenIndicesSkipOnlyTheirFace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
-    KsResetRenderTraversal();  // each case's message among the walk's first five
+    KsResetDiagnostics();  // each case's message among the walk's first five
     Read("IndexedFaceSet { " + base + c.fields + " }");
     ASSERT_EQ(scene->GetNodeCount(), 1);
     EXPECT_EQ(Frame().size(), static_cast<size_t>(c.drawn));

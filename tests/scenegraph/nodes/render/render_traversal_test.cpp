@@ -412,7 +412,7 @@ TEST_F(RenderSceneTest, WalkWarningsOfANodeUsedOverAndOverAreWrittenFiveTimes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
-    KsResetRenderTraversal();
+    KsResetDiagnostics();
     std::string text = std::string("DEF N0 ") + c.node + "\n";
     for (int i = 1; i <= 4; ++i) {
       const std::string prev = "N" + std::to_string(i - 1);
