@@ -109,7 +109,7 @@ void KsResetProtoGlobals() {
   // half made; a finished read has let them go.
   Extern() = ExternState();
   KsCustomNode::ResetBuildState();
-  KsResetReadAllowance();
+  KsReadAllowanceScope::Reset();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/probe_nodes.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 
 using kstest::Contains;
@@ -20,11 +21,11 @@ namespace {
 class NodeTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
+    kstest::ResetSceneState();
     PartitionProbe::ReleaseHooks() = 0;
     kstest::RegisterProbes();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetSceneState(); }
 };
 
 // A node with as many members as a test asks for.
