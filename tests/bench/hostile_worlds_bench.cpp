@@ -21,6 +21,7 @@
 #include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/partition/partition.h"
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/reading/word_reader.h"
 #include "scenegraph/core/reading/vrml_pass1.h"
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     rules.bytes.ceiling = int64_t(96) << 20;
     KsSetReadRules(rules);
     failed |= Run("long-list", list, &pool);
-    KsResetReadAllowance();
+    KsResetReads();
   }
   // Worlds of many small nodes, alone (by name) for their resident peak:
   // what counting the heap costs beside what the nodes hold.

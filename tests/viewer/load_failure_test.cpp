@@ -7,6 +7,7 @@
 
 #include "graphics/software/text_output.h"
 #include "scenegraph/core/memory/heap_count.h"
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/reading/local_heap.h"
 #include "viewer/failure_reports.h"
 #include "viewer/header_check.h"
@@ -195,7 +196,7 @@ TEST_F(ViewerTest, AFileTooLargeForMemoryFailsTheLoadAndTheViewerGoesOn) {
   testing::internal::CaptureStderr();
   const int loaded = viewer->LoadFile(path.c_str());
   const std::string err = testing::internal::GetCapturedStderr();
-  KsResetLocalHeapLimit();
+  KsResetReads();
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(err, "Local Heap Allocation Error!!\n");
   EXPECT_EQ(KsLocalHeapBytes(), 0u);  // what it read is freed

@@ -14,16 +14,12 @@
 #include "graphics/picking/picking.h"
 #include "graphics/zbuffer/image_output.h"
 #include "graphics/zbuffer/zbuffer.h"
-#include "scenegraph/core/diagnostics/diagnostics.h"
-#include "scenegraph/core/object/node.h"
-#include "scenegraph/core/object/node_factory.h"
-#include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/scene_clock.h"
-#include "scenegraph/core/events/sensor_table.h"
+#include "scenegraph/core/partition/partition.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
-#include "scenegraph/nodes/render/render_traversal.h"
 #include "viewer/viewer.h"
 
 namespace lvtest {
@@ -53,13 +49,8 @@ class ViewerTest : public testing::Test {
  protected:
   ViewerTest() : surface(160, 120), pickPool(1 << 18) {}
   void SetUp() override {
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
-    KsResetBindings();
-    KsResetPrimitiveBuffer();
-    KsResetRenderTraversal();
-    KsResetDiagnostics();
-    KsSensorTable::Reset();
     KsClock::Reset();
     KsSetTessellation(4);
     PwPickReset();
@@ -73,12 +64,11 @@ class ViewerTest : public testing::Test {
   void TearDown() override {
     delete viewer;
     viewer = nullptr;
-    KsResetBindings();
     PwImageReset();
     PwEpsResetState();
     PwModelResetState();
     PwPickReset();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     EXPECT_TRUE(surface.Intact());
   }
   // Loads text written to a file of that name; the viewer's result.

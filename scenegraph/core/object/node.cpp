@@ -389,8 +389,6 @@ int KsNode::GetDestroyedCount() { return Globals().destroyed; }
 void KsNode::ResetGlobals() {
   Globals() = NodeGlobals();
   TheScratch().owner = nullptr;
-  // The base traversal's warning turns are counted where every message is.
-  KsResetDiagnostics();
 }
 
 // ---- names and members ---------------------------------------------------

@@ -120,8 +120,4 @@ int KsDropHoldersOf(KsNode* owner, const char* member, KsNode** nodes, int count
 }
 
 long long KsGetContainmentVisits() { return State().visits; }
-void KsResetContainmentChecks() {
-  State() = Checks();
-  // The reports' turns are counted where every message is.
-  KsResetDiagnostics();
-}
+void KsResetContainmentChecks() { State() = Checks(); }

@@ -14,6 +14,8 @@ KsReadReleaseScope::KsReadReleaseScope() : outer_(Current()) { Current() = this;
 
 KsReadReleaseScope::~KsReadReleaseScope() { End(); }
 
+void KsReadReleaseScope::Reset() { Current() = nullptr; }
+
 void KsReadReleaseScope::End() {
   if (ended_) return;
   ended_ = true;

@@ -23,6 +23,11 @@ class KsReadReleaseScope {
   KsReadReleaseScope& operator=(const KsReadReleaseScope&) = delete;
 
  private:
+  // No scope collecting: what an abandoned read kept is left to leak
+  // rather than dropped under nodes that may be half made.
+  static void Reset();
+  friend void KsResetReads();
+
   KsReadReleaseScope* outer_;
   std::vector<KsNode*> held_;
   bool ended_ = false;

@@ -107,7 +107,7 @@ void KsResetProtoGlobals() {
   // half made; a finished read has let them go.
   Extern() = ExternState();
   KsCustomNode::ResetBuildState();
-  KsResetReadAllowance();
+  KsReadAllowanceScope::Reset();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "scenegraph/core/partition/read_context.h"
 
+#include "scenegraph/core/reading/local_heap.h"
+
 namespace {
 KsReadContext*& Innermost() {
   static KsReadContext* innermost = nullptr;
@@ -36,7 +38,10 @@ void KsReadContext::LetGo() {
 
 void KsResetReads() {
   Innermost() = nullptr;
-  KsResetReadErrors();
-  // The allowance and its rules too.
+  KsReadErrorScope::Reset();
+  KsReadReleaseScope::Reset();
+  // EXTERNPROTO files and instances being built, the allowance and its
+  // rules.
   KsResetProtoGlobals();
+  KsSetLocalHeapLimit(0);
 }

@@ -48,7 +48,9 @@ class KsReadContext {
   KsReadReleaseScope releases_;
 };
 
-// For tests: no read under way, and every part of a read's state back to
-// its start (allowance and its rules, error record, EXTERNPROTO files and
-// instances being built).
+// For tests, the one reset of reading: no read under way, and every part of
+// a read's state back to its start (allowance and its rules, error record,
+// nodes kept alive, EXTERNPROTO files and instances being built, the parse
+// arenas' limit). The working folder needs none: the process's own is put
+// back by each read as it ends.
 void KsResetReads();

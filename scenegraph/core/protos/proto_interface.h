@@ -141,5 +141,7 @@ class KsExternReadScope {
 };
 
 // EXTERNPROTO reading state (depth, files being read and kept), instance
-// building state and the expansion allowance back to their start.
+// building state and the read's allowance back to their start, after a read
+// abandoned by memory running out. Tests reset the whole of a read's state
+// with KsResetReads.
 void KsResetProtoGlobals();

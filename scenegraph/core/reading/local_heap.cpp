@@ -23,7 +23,6 @@ HeapBudget& Budget() {
 
 void KsSetLocalHeapLimit(size_t bytes) { Budget().limit = bytes; }
 size_t KsLocalHeapBytes() { return Budget().held; }
-void KsResetLocalHeapLimit() { Budget().limit = 0; }
 
 KsLocalHeapLst::KsLocalHeapLst() {
   KsClassManager::Ensure(&g_blockRecord, "KsLocalHeapLst", KsObject::ClassRecord());

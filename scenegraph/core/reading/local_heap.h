@@ -90,9 +90,9 @@ class KsLocalHeap : public KsObject {
 };
 
 // The bytes all arenas together may hold; an arena that would pass it cannot
-// grow, as when memory runs out. Unlimited (0) unless a test sets one.
+// grow, as when memory runs out. Unlimited (0) unless a test sets one, until
+// KsResetReads.
 void KsSetLocalHeapLimit(size_t bytes);
 size_t KsLocalHeapBytes();  // held by all arenas now
-void KsResetLocalHeapLimit();
 
 #endif

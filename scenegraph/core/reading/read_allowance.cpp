@@ -183,7 +183,7 @@ int64_t KsReadFileBytes() {
 bool KsReadWasRefused() { return State().refused != kNotRefused; }
 bool KsReadRefusedForSteps() { return State().refused == kRefusedForSteps; }
 
-void KsResetReadAllowance() {
+void KsReadAllowanceScope::Reset() {
   State() = Allowance();
   Rules() = KsReadRules();
 }

@@ -59,6 +59,11 @@ class KsReadAllowanceScope {
   KsReadAllowanceScope& operator=(const KsReadAllowanceScope&) = delete;
 
  private:
+  // No read under way, nothing charged, the rules of every read: once a
+  // read is abandoned, with the rest of its state.
+  static void Reset();
+  friend void KsResetProtoGlobals();
+
   KsReadAllowanceScope* outer_;
   KsWordNode* root_;
   const QmReadWordFile* reader_ = nullptr;
@@ -102,5 +107,3 @@ int64_t KsReadFileBytes();
 bool KsReadWasRefused();
 // Whether that refusal was for its steps (too complex), not its bytes.
 bool KsReadRefusedForSteps();
-// For tests: no read under way, nothing charged, the rules of every read.
-void KsResetReadAllowance();

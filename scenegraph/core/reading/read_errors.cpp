@@ -79,4 +79,4 @@ KsReadErrorScope::~KsReadErrorScope() {
                          errors->floats[kind].count);
 }
 
-void KsResetReadErrors() { Current() = nullptr; }
+void KsReadErrorScope::Reset() { Current() = nullptr; }

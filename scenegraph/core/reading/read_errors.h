@@ -71,8 +71,9 @@ class KsReadErrorScope {
   KsReadErrorScope& operator=(const KsReadErrorScope&) = delete;
 
  private:
+  // No record collecting: an abandoned read's is forgotten.
+  static void Reset();
+  friend void KsResetReads();
+
   KsReadErrors* outer_;
 };
-
-// For tests: no read under way.
-void KsResetReadErrors();

@@ -10,6 +10,7 @@
 #include "scenegraph/core/probe_nodes.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/events/router.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 
 namespace kstest {
@@ -17,14 +18,12 @@ namespace kstest {
 class ProtoTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
+    ResetSceneState();
     RegisterProbes();
   }
   void TearDown() override {
-    KsResetNodeFactory();
     EXPECT_EQ(KsCustomNode::GetBuildDepth(), 0);
+    ResetSceneState();
   }
   // Every node made since SetUp is gone.
   static void ExpectAllDestroyed() {

@@ -19,6 +19,7 @@
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/nodes/grouping/grouping_nodes.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 #include "tests/bench/bounded_worlds.h"
 
 namespace {
@@ -26,14 +27,10 @@ namespace {
 class DeepSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
-    KsResetReadAllowance();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 
   std::string WriteWorld(const std::string& text) {
     const std::filesystem::path path =

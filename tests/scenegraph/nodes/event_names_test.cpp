@@ -12,6 +12,7 @@
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/scene_test_util.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 namespace {
 
@@ -33,14 +34,12 @@ class Probe : public KsNode {
 class EventNamesTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
     probe = new Probe;
     scene.AppendNode(probe);
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 
   KsNode* Make(const char* keyword) {
     KsNode* node = scene.CreateNode(keyword);

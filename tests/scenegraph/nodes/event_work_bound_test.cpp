@@ -19,6 +19,7 @@
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/geometry/property_nodes.h"
+#include "scenegraph/nodes/node_library_state.h"
 #include "tests/bench/bounded_worlds.h"
 
 namespace {
@@ -26,19 +27,11 @@ namespace {
 class EventWorkBoundTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
+    kstest::ResetNodeLibraryState();
     KsClock::Reset();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
-    KsResetReadAllowance();
-    KsResetContainmentChecks();
-    KsResetNodeFactory();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override {
-    KsResetNodeFactory();
-    KsRouter::ResetGlobals();
-  }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
   // Reads text as the viewer does; what the read printed.
   std::string Read(KsPartition* scene, const std::string& text) {
     const std::filesystem::path path =

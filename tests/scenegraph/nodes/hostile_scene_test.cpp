@@ -27,6 +27,7 @@
 #include "scenegraph/core/math/vec.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
 #include "scenegraph/nodes/render/render_traversal.h"
 #include "tests/bench/hostile_worlds.h"
@@ -38,17 +39,10 @@ namespace {
 class HostileSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
-    KsResetReadAllowance();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override {
-    KsResetReadAllowance();
-    KsResetNodeFactory();
-  }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
   // Writes text to a file of its own and reads it as the viewer does;
   // returns what the read printed.
   std::string ReadFile(KsPartition* p, const std::string& text, int expect = 0) {

@@ -17,6 +17,7 @@
 #include "scenegraph/core/reading/word_convert.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 namespace {
 
@@ -83,15 +84,10 @@ std::string Normalized(const std::string& name) {
 class MemberInterfacesTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
-    KsResetBindings();
   }
-  void TearDown() override {
-    KsResetBindings();
-    KsResetNodeFactory();
-  }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 };
 
 TEST_F(MemberInterfacesTest, EveryClassHasTheMembersAndEventsOfItsInterface) {

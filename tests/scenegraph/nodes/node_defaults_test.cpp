@@ -14,6 +14,7 @@
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 namespace {
 
@@ -493,11 +494,10 @@ const KsMemberTable* FindMember(const KsNode* node, const char* name) {
 class NodeDefaultsTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 };
 
 TEST_F(NodeDefaultsTest, TheTableHoldsEveryNodeKeywordOnce) {

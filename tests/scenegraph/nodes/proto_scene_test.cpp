@@ -14,6 +14,7 @@
 #include "scenegraph/core/math/vec.h"
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/appearance/shape_nodes.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 using kstest::Contains;
 using kstest::Realize;
@@ -25,13 +26,10 @@ const std::string kCorpus = LV_SOURCE_DIR "/../shared/corpus/parse-suite/";
 class ProtoSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 };
 
 KsMaterial* MaterialOf(KsNode* instance) {

@@ -21,6 +21,7 @@
 #include "scenegraph/core/scene_test_util.h"
 #include "scenegraph/core/events/sensor_table.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 #include "scenegraph/nodes/render/primitive_buffer.h"
 #include "scenegraph/nodes/render/render_traversal.h"
 
@@ -57,13 +58,8 @@ class RenderTest : public testing::Test {
   static constexpr int kWidth = 160, kHeight = 120;
   RenderTest() : surface(kWidth, kHeight), pickPool(1 << 16) {}
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetNodeFactory();
+    ResetNodeLibraryState();
     KsRegisterNodeLibrary();
-    KsResetPrimitiveBuffer();
-    KsResetRenderTraversal();
-    KsResetDiagnostics();
-    KsSensorTable::Reset();
     PwPickReset();
     PwPickSetPool(pickPool.data(), pickPool.size());
     PwPickClear();
@@ -74,10 +70,8 @@ class RenderTest : public testing::Test {
     delete scene;
     scene = nullptr;
     EXPECT_EQ(KsNode::GetConstructedCount(), KsNode::GetDestroyedCount());
-    KsResetPrimitiveBuffer();
-    KsSensorTable::Reset();
     PwPickReset();
-    KsResetNodeFactory();
+    ResetNodeLibraryState();
     EXPECT_TRUE(surface.Intact());
   }
   // Reads text into a fresh scene; returns what was printed.

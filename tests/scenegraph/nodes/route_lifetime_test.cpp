@@ -24,8 +24,6 @@ class RouteLifetimeTest : public kstest::RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     KsClock::Reset();
-    KsRouter::ResetGlobals();
-    KsResetContainmentChecks();
   }
   void TearDown() override {
     RenderTest::TearDown();

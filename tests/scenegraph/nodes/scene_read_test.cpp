@@ -19,6 +19,7 @@
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/geometry/property_nodes.h"
 #include "scenegraph/nodes/appearance/shape_nodes.h"
+#include "scenegraph/nodes/node_library_state.h"
 #include "support/test_seed.h"
 
 using kstest::Contains;
@@ -31,11 +32,10 @@ const std::string kCorpus = LV_SOURCE_DIR "/../shared/corpus/parse-suite/";
 class SceneReadTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 };
 
 // Every distinct node reachable from the roots, and the number of visits.

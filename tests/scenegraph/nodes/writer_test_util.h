@@ -4,27 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include "scenegraph/core/object/node.h"
-#include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
-#include "scenegraph/core/protos/proto_interface.h"
-#include "scenegraph/core/events/router.h"
-#include "scenegraph/core/writing/write_context.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 namespace kstest {
 
 class NodeLibraryWriterTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
-    KsResetWriteContexts();
-    KsResetNodeFactory();
+    ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { ResetNodeLibraryState(); }
 };
 
 }  // namespace kstest

@@ -12,6 +12,7 @@
 #include "scenegraph/core/probe_nodes.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/events/scene_clock.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 #include "scenegraph/core/fields/sf_fields.h"
 
@@ -67,18 +68,15 @@ KsNode* MakeRouteProbe() { return new (std::nothrow) RouteProbe(); }
 class RouterTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
+    kstest::ResetSceneState();
     KsClock::Reset();
-    KsRouter::ResetGlobals();
-    KsResetDiagnostics();
-    KsResetNodeFactory();
     KsRegisterNodeConstructor("Group", MakeRouteProbe);
     Log().clear();
     ChangeHook() = nullptr;
   }
   void TearDown() override {
     ChangeHook() = nullptr;
-    KsResetNodeFactory();
+    kstest::ResetSceneState();
   }
 
   RouteProbe* Probe(KsPartition& p, const char* name) {

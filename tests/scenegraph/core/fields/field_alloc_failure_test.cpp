@@ -1,6 +1,8 @@
 // Allocation failures in the set protocol. The non-throwing operator new
 // (the one the library uses where it has a failure path) asks a veto here
-// so that a test can make one of the next allocations fail.
+// so that a test can make one of the next allocations fail. The veto is
+// the process's one: it is in place only while a failure is armed, so that
+// other tests that set a veto of their own do not take this one away.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -37,21 +39,31 @@ bool FailThisOne(std::size_t size, bool throwing) {
   return false;
 }
 
-const bool g_vetoSet = (KsSetHeapVeto(FailThisOne), true);
-
 // Arms the failure for the scope of one test.
 class FailingNew {
  public:
-  explicit FailingNew(int succeedFirst) { g_failAfter = succeedFirst; }
-  ~FailingNew() { g_failAfter = -1; }
+  explicit FailingNew(int succeedFirst) {
+    g_failAfter = succeedFirst;
+    KsSetHeapVeto(FailThisOne);
+  }
+  ~FailingNew() {
+    KsSetHeapVeto(nullptr);
+    g_failAfter = -1;
+  }
   bool Fired() const { return g_failAfter == -1; }
 };
 
 // Arms a failure of the next large allocation for the scope of one test.
 class FailingLargeNew {
  public:
-  explicit FailingLargeNew(std::size_t bytes) { g_failFrom = bytes; }
-  ~FailingLargeNew() { g_failFrom = 0; }
+  explicit FailingLargeNew(std::size_t bytes) {
+    g_failFrom = bytes;
+    KsSetHeapVeto(FailThisOne);
+  }
+  ~FailingLargeNew() {
+    KsSetHeapVeto(nullptr);
+    g_failFrom = 0;
+  }
   bool Fired() const { return g_failFrom == 0; }
 };
 

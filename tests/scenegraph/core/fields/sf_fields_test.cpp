@@ -10,6 +10,7 @@
 #include "scenegraph/core/object/node_duplicator.h"
 #include "scenegraph/core/field_test_util.h"
 #include "scenegraph/core/object/node_factory.h"
+#include "scenegraph/core/scene_state.h"
 
 namespace {
 
@@ -222,12 +223,11 @@ TEST(KsSFSet, CopiesAreDeep) {
 class KsSFNodeTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetNodeFactory();
+    kstest::ResetSceneState();
     ProbeNode::Destroyed() = 0;
     KsRegisterNodeConstructor("Group", []() -> KsNode* { return new ProbeNode(1); });
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetSceneState(); }
 };
 
 TEST_F(KsSFNodeTest, ReferenceCountFollowsTheValue) {

@@ -12,6 +12,7 @@
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/probe_nodes.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 
 using kstest::Contains;
@@ -22,11 +23,11 @@ namespace {
 class NodeTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
+    kstest::ResetSceneState();
     PartitionProbe::ReleaseHooks() = 0;
     kstest::RegisterProbes();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetSceneState(); }
 };
 
 // A node with as many members as a test asks for.
@@ -317,14 +318,12 @@ TEST_F(NodeTest, RepeatedReportsTakeTheirTurnsWithEveryMessage) {
   struct Case {
     KsRepeatedMessage kind;
     void (*say)(KsNode*);
-    void (*reset)();
     std::string text;
   };
   const Case cases[] = {
-      {kKsSayBaseTraverse, [](KsNode* n) { n->ExecTraverse(nullptr); }, &KsNode::ResetGlobals,
+      {kKsSayBaseTraverse, [](KsNode* n) { n->ExecTraverse(nullptr); },
        "Warning!!  KsNode::ExecTraverse is called.\n   Owner = KsProbe\n"},
       {kKsSayHolderRefused, [](KsNode* n) { KsReportHolderRefused(n, "children"); },
-       &KsResetContainmentChecks,
        "KsProbe::children\n  A node holding this one cannot be its child; not added.\n"},
   };
   PartitionProbe* node = new PartitionProbe;
@@ -341,7 +340,12 @@ TEST_F(NodeTest, RepeatedReportsTakeTheirTurnsWithEveryMessage) {
       EXPECT_EQ(capture.Text(), said);
       EXPECT_EQ(capture.Messages(), kKsRepeatedMessageLimit - 1);  // each posted whole
     }
-    c.reset();
+    // Neither the node's nor the checks' reset gives turns back: the
+    // process's count is the home's alone.
+    KsNode::ResetGlobals();
+    KsResetContainmentChecks();
+    EXPECT_FALSE(KsTakeRepeatedTurn(c.kind));
+    KsResetDiagnostics();
     kstest::DiagnosticsCapture again;
     c.say(node);
     EXPECT_EQ(again.Text(), c.text);

@@ -15,6 +15,7 @@
 #include "scenegraph/core/partition/partition_hooks.h"
 #include "scenegraph/core/events/sensor_table.h"
 #include "scenegraph/core/math/vec.h"
+#include "scenegraph/core/scene_state.h"
 
 namespace {
 using kstest::PartitionProbe;
@@ -129,10 +130,8 @@ class PartitionQueriesTest : public testing::Test {
   void SetUp() override { ResetAll(); }
   void TearDown() override { ResetAll(); }
   static void ResetAll() {
-    KsNode::ResetGlobals();
-    KsResetSceneHooks();
+    kstest::ResetSceneState();
     KsClock::Reset();
-    KsSensorTable::Reset();
     KsDragSensor::SetActive(nullptr);
     g_pickCalls = 0;
     g_pickId = -1;

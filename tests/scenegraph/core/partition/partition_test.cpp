@@ -11,6 +11,7 @@
 #include "scenegraph/core/partition/label_table.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/probe_nodes.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 #include "scenegraph/core/reading/working_dir.h"
 
@@ -38,10 +39,10 @@ namespace {
 class PartitionTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
+    kstest::ResetSceneState();
     kstest::RegisterProbes();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetSceneState(); }
 };
 
 PartitionProbe* Probe(KsNode* node) { return static_cast<PartitionProbe*>(node); }

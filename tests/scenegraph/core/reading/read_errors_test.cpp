@@ -11,6 +11,7 @@
 #include "scenegraph/core/probe_nodes.h"
 #include "scenegraph/core/reading/read_errors.h"
 #include "scenegraph/core/reading/word_convert.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 
 namespace {
@@ -18,14 +19,10 @@ namespace {
 class ReadErrorsTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetReadErrors();
+    kstest::ResetSceneState();
     kstest::RegisterProbes();
   }
-  void TearDown() override {
-    KsResetNodeFactory();
-    KsResetReadErrors();
-  }
+  void TearDown() override { kstest::ResetSceneState(); }
   // Reads text as a file (header on line 1): the partition's record.
   KsReadErrors Read(const std::string& name, const std::string& body, int* roots) {
     const std::string path = testing::TempDir() + name;
@@ -91,7 +88,7 @@ TEST_F(ReadErrorsTest, AFileTooLargeForMemoryFailsAndSaysWhereReadingStopped) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(p.ReadFile(path.c_str()), 1);
   const std::string err = testing::internal::GetCapturedStderr();
-  KsResetLocalHeapLimit();
+  KsResetReads();
   EXPECT_EQ(err, "Local Heap Allocation Error!!\n");
   EXPECT_EQ(p.GetNodeCount(), 0);  // nothing of a half-read world
   EXPECT_EQ(p.GetReadErrors().failure, kKsReadTooLarge);

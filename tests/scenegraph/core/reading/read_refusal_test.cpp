@@ -12,6 +12,7 @@
 #include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/probe_nodes.h"
 #include "scenegraph/core/reading/read_allowance.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 
 namespace {
@@ -19,14 +20,10 @@ namespace {
 class ReadRefusalTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetReads();
+    kstest::ResetSceneState();
     kstest::RegisterProbes();
   }
-  void TearDown() override {
-    KsResetNodeFactory();
-    KsResetReads();
-  }
+  void TearDown() override { kstest::ResetSceneState(); }
 };
 
 struct Outcome {

@@ -14,6 +14,7 @@
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/protos/proto_interface.h"
 #include "scenegraph/core/reading/read_allowance.h"
+#include "scenegraph/core/scene_state.h"
 #include "scenegraph/core/scene_test_util.h"
 
 namespace {
@@ -24,12 +25,10 @@ constexpr long long kWalkPerStep = 2;
 class StepCostTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
+    kstest::ResetSceneState();
     kstest::RegisterProbes();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetSceneState(); }
 };
 
 std::string Repeat(int count, const std::string& text) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scenegraph/core/fields/mf_fields.h"
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/reader_test_util.h"
 #include "scenegraph/core/reading/local_heap.h"
 #include "scenegraph/core/reading/read_allowance.h"
@@ -253,10 +254,10 @@ TEST(WordRuns, NodesThatCannotBeMadeFailTheReadAndSayWhere) {
     testing::internal::CaptureStderr();
     const KsWordNode* words = group->child;
     const std::string said = testing::internal::GetCapturedStderr();
-    KsResetLocalHeapLimit();
     EXPECT_EQ(words, nullptr);
     EXPECT_NE(said.find("Local Heap Allocation Error!!"), std::string::npos);
   }
+  KsResetReads();
   // The read fails as too large, where the list starts.
   EXPECT_EQ(errors.failure, kKsReadTooLarge);
   EXPECT_EQ(errors.failureLine, 2);
@@ -271,7 +272,7 @@ TEST(WordRuns, ReadAllowanceCountsRunsWithoutMakingTheirNodes) {
   int64_t limits[2];
   for (int pack = 0; pack < 2; ++pack) {
     kstest::Parsed parsed(text, pack == 1);
-    KsResetReadAllowance();
+    KsResetReads();
     {
       KsReadAllowanceScope scope(parsed.root());
       // More than the floor: the file's words are counted into the limit.
@@ -283,7 +284,7 @@ TEST(WordRuns, ReadAllowanceCountsRunsWithoutMakingTheirNodes) {
     if (pack == 1) {
       EXPECT_EQ(CountRuns(parsed.root()), 2);
     }
-    KsResetReadAllowance();
+    KsResetReads();
   }
   EXPECT_EQ(limits[1], limits[0]);
   EXPECT_GT(limits[0], KS_READ_STEPS_FLOOR + KS_READ_STEPS_PER_BYTE * 5000 * 4);

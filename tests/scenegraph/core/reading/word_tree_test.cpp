@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/reader_test_util.h"
 #include "scenegraph/core/reading/local_heap.h"
 #include "scenegraph/core/reading/vrml_pass1.h"
@@ -162,7 +163,7 @@ TEST(Pass1, RunningOutOfMemoryFailsTheReadAndFreesTheTree) {
   KsSetLocalHeapLimit(2 * KsLocalHeap::kBlockSize);
   {
     Parsed p(text);
-    KsResetLocalHeapLimit();
+    KsResetReads();
     EXPECT_NE(p.result, 0);
     EXPECT_EQ(p.pass->GetErrorCode(), KsVrmlPass1::kErrorMemory);
     EXPECT_STREQ(p.pass->GetMessage(), "Out Of Memory.");

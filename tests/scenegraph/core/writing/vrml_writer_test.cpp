@@ -22,10 +22,6 @@ namespace {
 
 class WriterTest : public kstest::ProtoTest {
  protected:
-  void SetUp() override {
-    kstest::ProtoTest::SetUp();
-    KsResetWriteContexts();
-  }
   // Reads the text and writes the scene back, header included.
   static std::string RoundTrip(const std::string& text, KsPartition* scene) {
     Realize(*scene, text);

@@ -290,11 +290,9 @@ class SimpleWindowCameraTest : public kstest::RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    KsResetBindings();
     KsResetSimpleWindow();
   }
   void TearDown() override {
-    KsResetBindings();
     KsResetSimpleWindow();
     RenderTest::TearDown();
   }

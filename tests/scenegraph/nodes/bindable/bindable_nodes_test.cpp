@@ -41,13 +41,11 @@ class BindableTest : public kstest::RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    KsResetBindings();
     KsClock::Reset();
     PwResetClip2();
   }
   void TearDown() override {
     RenderTest::TearDown();
-    KsResetBindings();
     KsClock::Reset();
     PwResetClip2();
   }

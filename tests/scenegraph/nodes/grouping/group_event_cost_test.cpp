@@ -13,19 +13,17 @@
 #include "scenegraph/core/reading/read_allowance.h"
 #include "scenegraph/core/scene_test_util.h"
 #include "scenegraph/nodes/node_library.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 namespace {
 
-// One reset for the read's state; the node library registered afresh.
 class GroupEventCostTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsResetReads();
-    KsNode::ResetGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override { KsResetReads(); }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 };
 
 std::string Repeat(int count, const std::string& text) {

@@ -14,6 +14,7 @@
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/geometry/property_nodes.h"
 #include "scenegraph/nodes/appearance/shape_nodes.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 using kstest::Contains;
 
@@ -24,15 +25,13 @@ const float kHalfPi = 1.5707963f;
 class GroupingTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsResetContainmentChecks();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
   void TearDown() override {
     delete scene;
     EXPECT_EQ(KsNode::GetConstructedCount(), KsNode::GetDestroyedCount());
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
   }
   // Reads text into a fresh partition and returns its first root.
   template <class T>
@@ -314,6 +313,7 @@ TEST_F(GroupingTest, NoNodeBecomesItsOwnDescendant) {
         << c.target << " " << c.event << "\n"
         << err;
     KsResetContainmentChecks();
+    KsResetDiagnostics();
   }
 }
 

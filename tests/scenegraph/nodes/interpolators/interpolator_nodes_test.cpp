@@ -12,6 +12,7 @@
 #include "scenegraph/nodes/node_library.h"
 #include "scenegraph/nodes/geometry/property_nodes.h"
 #include "scenegraph/nodes/appearance/shape_nodes.h"
+#include "scenegraph/nodes/node_library_state.h"
 
 using kstest::Contains;
 
@@ -22,12 +23,10 @@ const std::string kNodesData = LV_SOURCE_DIR "/tests/scenegraph/nodes/data/";
 class InterpolatorTest : public testing::Test {
  protected:
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
   }
-  void TearDown() override { KsResetNodeFactory(); }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
 
   // Reads text that must read cleanly.
   void Read(KsPartition& p, const std::string& text) {

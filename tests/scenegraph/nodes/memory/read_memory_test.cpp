@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scenegraph/core/object/node_factory.h"
+#include "scenegraph/nodes/node_library_state.h"
 #include "support/memory/counted_new.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/object/node.h"
@@ -32,21 +33,14 @@ class ReadMemoryTest : public testing::Test {
   // large enough for the worlds that must read (the nested lattice peaks
   // near 40 MB), and are done in a fraction of the time.
   void SetUp() override {
-    KsNode::ResetGlobals();
-    KsRouter::ResetGlobals();
-    KsResetProtoGlobals();
-    KsResetNodeFactory();
+    kstest::ResetNodeLibraryState();
     KsRegisterNodeLibrary();
     KsReadRules small;
     small.bytes.floor = 48 * (int64_t)kMB;
     small.steps.floor = KS_READ_STEPS_FLOOR / 10;
     KsSetReadRules(small);
   }
-  void TearDown() override {
-    KsResetProtoGlobals();
-    KsResetNodeFactory();
-    KsResetReadAllowance();
-  }
+  void TearDown() override { kstest::ResetNodeLibraryState(); }
   std::string Path(const std::string& name) {
     return testing::TempDir() + "lv_read_memory_" + name;
   }
@@ -174,7 +168,7 @@ TEST_F(ReadMemoryTest, RepeatedExternprotoStatementsReadTheirFileOnce) {
 // those held before, nothing leaks, and the next world opens.
 TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) {
   // The ceiling, not the floor, is what the read meets here.
-  KsResetReadAllowance();
+  KsResetReads();
   struct Case {
     const char* name;
     std::string text;
@@ -296,7 +290,7 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
 // copies really hold some 200 MB reads whole.
 TEST_F(ReadMemoryTest, ASmallFileThatExpandsToTwoHundredMegabytesReads) {
   // The size is what this one checks: a real read's allowance.
-  KsResetReadAllowance();
+  KsResetReads();
   // Each copy holds the 10,000 points and a little more, whatever the size
   // of a point on this build.
   const int instances = (int)(200 * kMB / (10000 * sizeof(KsVec3f) + 4096));

@@ -71,15 +71,12 @@ class SensorTest : public kstest::RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    KsResetBindings();
     KsClock::Reset();
-    KsRouter::ResetGlobals();
     KsDragSensor::SetActive(nullptr);
   }
   void TearDown() override {
     RenderTest::TearDown();
     EXPECT_EQ(KsDragSensor::GetActive(), nullptr);
-    KsResetBindings();
     KsClock::Reset();
     KsDragSensor::SetActive(nullptr);
   }
