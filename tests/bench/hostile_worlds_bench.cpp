@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,25 +119,35 @@ int main(int argc, char** argv) {
   std::vector<unsigned char> pool(1u << 20);
   int failed = 0;
   // Each world's messages are summed up under its figures.
-  if (wanted("protos")) failed |= Run("protos", lvbench::NestedProtoWorld(5, 10, 40), &pool);
-  if (wanted("is-nest")) failed |= Run("is-nest", lvbench::ProtoIsNest(30), &pool);
-  if (wanted("use-graph")) failed |= Run("use-graph", lvbench::UseGraph(30), &pool);
-  // Copies that make tables, values and work rather than nodes.
-  if (wanted("is-1000")) failed |= Run("is-1000", lvbench::IsBindingsWorld(1000), &pool);
-  if (wanted("fields")) failed |= Run("fields", lvbench::InterfaceFieldsWorld(1000), &pool);
-  if (wanted("eventins")) failed |= Run("eventins", lvbench::EventInsWorld(1000), &pool);
-  if (wanted("routes")) failed |= Run("routes", lvbench::BodyRoutesWorld(1000), &pool);
-  if (wanted("strings")) failed |= Run("strings", lvbench::EmptyStringsWorld(100000, 1000), &pool);
-  if (wanted("lattice"))
-    failed |= Run("lattice", lvbench::LatticeInstancesWorld(18, 50, 1000), &pool);
-  if (wanted("lattice3"))
-    failed |= Run("lattice3", lvbench::NestedLatticeWorld(6, 5, 4, 10), &pool);
-  if (wanted("chain")) failed |= Run("chain", lvbench::InstanceChainWorld(30, 3000), &pool);
-  if (wanted("expanding"))
-    failed |=
-        Run("expanding",
-            lvbench::ExpandingWorld(10000, (int)((200 << 20) / (10000 * sizeof(KsVec3f) + 4096))),
-            &pool);
+  const std::vector<std::pair<const char*, std::function<std::string()>>> worlds = {
+      {"protos", [] { return lvbench::NestedProtoWorld(5, 10, 40); }},
+      {"is-nest", [] { return lvbench::ProtoIsNest(30); }},
+      {"use-graph", [] { return lvbench::UseGraph(30); }},
+      // Copies that make tables, values and work rather than nodes.
+      {"is-1000", [] { return lvbench::IsBindingsWorld(1000); }},
+      {"fields", [] { return lvbench::InterfaceFieldsWorld(1000); }},
+      {"eventins", [] { return lvbench::EventInsWorld(1000); }},
+      {"routes", [] { return lvbench::BodyRoutesWorld(1000); }},
+      {"strings", [] { return lvbench::EmptyStringsWorld(100000, 1000); }},
+      {"lattice", [] { return lvbench::LatticeInstancesWorld(18, 50, 1000); }},
+      {"lattice3", [] { return lvbench::NestedLatticeWorld(6, 5, 4, 10); }},
+      {"chain", [] { return lvbench::InstanceChainWorld(30, 3000); }},
+      {"expanding",
+       [] {
+         return lvbench::ExpandingWorld(10000,
+                                        (int)((200 << 20) / (10000 * sizeof(KsVec3f) + 4096)));
+       }},
+  };
+  for (const auto& w : worlds)
+    if (wanted(w.first)) failed |= Run(w.first, w.second(), &pool);
+  // Every one of them behind padding to 4 MB, which widens the allowance
+  // most: what the largest file of this kind may cost. By name alone, as it
+  // takes minutes.
+  if (only == "padded-4m")
+    for (const auto& w : worlds) {
+      const std::string name = std::string(w.first) + "-4m";
+      failed |= Run(name.c_str(), lvbench::PaddedWorld(w.second(), 4000000), &pool);
+    }
   // A red Box 5,000 levels deep by text and through USE, and past the depth
   // bound: walked on the stack the viewer walks them on.
   const struct {
