@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/node_depth.h"
 #include "scenegraph/core/reading/read_errors.h"
 #include "tests/bench/bounded_worlds.h"
@@ -55,10 +56,9 @@ TEST_F(DeepWorldViewTest, AWorldAsDeepAsTheBoundOpensDrawsAndExports) {
     SCOPED_TRACE(c.name);
     const std::string path = lvtest::WriteTextFile(
         std::string("deep_") + c.name + ".wrl", lvbench::DeepRedBoxWorld(c.levels, c.throughUse));
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     ASSERT_EQ(viewer->LoadFile(path.c_str()), 1);
     viewer->Render();
-    testing::internal::GetCapturedStderr();
     const std::string box = ReadBox(path);
     // Never a bracket: every bracket of these files matches.
     EXPECT_EQ(box.find("bracket"), std::string::npos) << box;
@@ -76,16 +76,15 @@ TEST_F(DeepWorldViewTest, AWorldAsDeepAsTheBoundOpensDrawsAndExports) {
     const std::string out = testing::TempDir() + std::string("deep_out_") + c.name + ".wrl";
     std::remove(out.c_str());
     ASSERT_EQ(viewer->SetPendingExport(kViewerExportWrl, out.c_str(), 0, 0), 1);
-    testing::internal::CaptureStderr();
+    capture.Take();  // only what follows is checked
     viewer->Render();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Take(), "");
     EXPECT_EQ(viewer->GetLastWriteResult(), 0);
     char failed[kViewerPathSize];
     EXPECT_EQ(viewer->TakeFailedExport(failed), kViewerExportNone);
-    testing::internal::CaptureStderr();
     ASSERT_EQ(viewer->LoadFile(out.c_str()), 1);
     viewer->Render();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Take(), "");
     EXPECT_EQ(ReadBox(out), "");
     EXPECT_GT(Covered(), 500);
     std::remove(out.c_str());
@@ -102,15 +101,12 @@ TEST_F(DeepWorldViewTest, AnExportTooDeepToWriteIsToldAsTooDeep) {
   for (int i = 1; i < length; ++i)
     t += "DEF L" + std::to_string(i) + " Group { children USE L" + std::to_string(i - 1) + " }\n";
   t += "] }\nchildren [ USE L" + std::to_string(length - 1) + " ]\n}\n}\nChain { }\n";
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture quiet;
   ASSERT_EQ(Load("deep_chain.wrl", t), 1);
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(viewer->GetSceneTooDeep(), 1);
   const std::string out = lvtest::WriteTextFile("deep_chain_out.wrl", "the old file");
   ASSERT_EQ(viewer->SetPendingExport(kViewerExportWrl, out.c_str(), 0, 0), 1);
-  testing::internal::CaptureStderr();
   viewer->Render();
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(viewer->GetLastWriteResult(), kViewerWriteTooDeep);
   char failed[kViewerPathSize];
   EXPECT_EQ(viewer->TakeFailedExport(failed), kViewerExportWrl);
@@ -124,9 +120,7 @@ TEST_F(DeepWorldViewTest, AnExportTooDeepToWriteIsToldAsTooDeep) {
   // A folder that cannot be written is still told as one.
   const std::string bad = testing::TempDir() + "no_such_dir/deep.wrl";
   ASSERT_EQ(viewer->SetPendingExport(kViewerExportWrl, bad.c_str(), 0, 0), 1);
-  testing::internal::CaptureStderr();
   viewer->Render();
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(viewer->GetLastWriteResult(), kViewerWriteFailed);
 }
 

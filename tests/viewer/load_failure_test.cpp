@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/software/text_output.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/reading/local_heap.h"
@@ -53,9 +54,8 @@ TEST_F(ViewerTest, TheReadErrorBoxSaysWhatWasSkippedAndWhereTheRestWasLost) {
   for (const Case& c : cases) {
     const std::string path = WriteTextFile(std::string("box_") + c.name + ".wrl",
                                            std::string("#VRML V2.0 utf8\n") + c.body);
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture quiet;
     ASSERT_EQ(viewer->LoadFile(path.c_str()), 1) << c.name;
-    testing::internal::GetCapturedStderr();
     const std::string want = c.told[0] ? head + path + "\n" + c.told : "";
     EXPECT_EQ(BoxFor(viewer->GetScene()->GetReadErrors(), path), want) << c.name;
   }
@@ -79,9 +79,8 @@ TEST_F(ViewerTest, AFileThatDoesNotLoadSaysWhyAndKeepsTheScene) {
       {folder + "COM1", "This is not a regular file (a folder, a device or a pipe)."},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture quiet;
     EXPECT_EQ(viewer->LoadFile(c.path.c_str()), 0) << c.path;
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(viewer->GetScene(), scene) << c.path;
     char text[kViewerReportSize];
     ViewerLoadFailureText(viewer->GetLoadFailure(), c.path.c_str(), text);
@@ -144,9 +143,9 @@ TEST_F(ViewerTest, OnlyTheOpenDialogChecksTheHeaderAndTheMarkPassesBoth) {
     EXPECT_EQ(told, c.open_box) << c.name;
     EXPECT_EQ(v.load, c.opens) << c.name;
 
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     const int loaded = viewer->LoadFile(path.c_str());
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Take();
     EXPECT_EQ(loaded, 1) << c.name;
     ASSERT_NE(viewer->GetScene(), nullptr) << c.name;
     if (c.roots >= 0) {
@@ -193,9 +192,9 @@ TEST_F(ViewerTest, AFileTooLargeForMemoryFailsTheLoadAndTheViewerGoesOn) {
   const std::string path = WriteTextFile("big.wrl", big);
   // The word tree may have two blocks: a 32-bit process out of address space.
   KsSetLocalHeapLimit(2 * KsLocalHeap::kBlockSize);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   const int loaded = viewer->LoadFile(path.c_str());
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capture.Take();
   KsResetReads();
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(err, "Local Heap Allocation Error!!\n");
@@ -245,11 +244,11 @@ TEST_F(ViewerTest, MemoryRunningOutWhilePreparingASceneDropsItAndTheViewerGoesOn
   for (int i = 0; i < 20000; ++i) many += "Viewpoint { description \"v\" }\n";
   many += "] }\n";
   const std::string path = WriteTextFile("many_viewpoints.wrl", many);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   g_largeBlocksToFail = 1;
   KsSetHeapVeto(FailALargeThrowingBlock);
   const int loaded = viewer->LoadFile(path.c_str());
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capture.Take();
   KsSetHeapVeto(nullptr);
   EXPECT_EQ(g_largeBlocksToFail, 0);
   EXPECT_EQ(loaded, 0);
@@ -282,11 +281,11 @@ TEST_F(ViewerTest, MemoryRunningOutInAFrameDropsTheSceneAndTheViewerGoesOn) {
   const int alive = KsNode::GetConstructedCount() - KsNode::GetDestroyedCount();
   ASSERT_EQ(Load("lattice.wrl", lvbench::RouteLattice(10, 3)), 1);
   viewer->Tick(0.1);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   g_throwingToFail = 1;
   KsSetHeapVeto(FailAThrowingAllocation);
   viewer->Tick(0.1);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capture.Take();
   KsSetHeapVeto(nullptr);
   EXPECT_EQ(g_throwingToFail, 0);
   EXPECT_EQ(err, "Viewer\n  Out of memory: the scene is closed.\n");

@@ -7,18 +7,17 @@
 #include <cstdio>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/reader_test_util.h"
 
 namespace kstest {
 
-// Realises text as a file's top level; returns what the partition printed.
+// Realises text as a file's top level; returns what the partition said.
 inline std::string Realize(KsPartition& partition, const std::string& text) {
   Parsed parsed(text);
-  testing::internal::CaptureStderr();
-  partition.RealizeTree(parsed.root());
-  return testing::internal::GetCapturedStderr();
+  return Said([&] { partition.RealizeTree(parsed.root()); });
 }
 
 inline bool Contains(const std::string& haystack, const std::string& needle) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
@@ -60,9 +61,9 @@ TEST_F(DeepSceneTest, NestsChainedThroughUseAreFreedWithoutRecursion) {
   // 100 nests of 990: 99,000 levels in the scene, 990 in the text.
   const std::string path = WriteWorld(lvbench::DeepUseWorld(100, 990));
   KsPartition* scene = new KsPartition();
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   ASSERT_EQ(scene->ReadFile(path.c_str()), 0);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capture.Take();
   std::filesystem::remove(path);
   EXPECT_EQ(err, "");
   ASSERT_EQ(scene->GetNodeCount(), 100);
@@ -72,11 +73,10 @@ TEST_F(DeepSceneTest, NestsChainedThroughUseAreFreedWithoutRecursion) {
   // and finds the scene as deep as a frame would: deeper than the bound,
   // told once.
   KsVec3f lo, hi;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsPartition::GetBoundingBox()\n  The scene nests deeper than " +
-                std::to_string(KS_MAX_BOX_DEPTH) + " levels; the deeper nodes are left out.\n");
+  EXPECT_EQ(capture.Take(), "KsPartition::GetBoundingBox()\n  The scene nests deeper than " +
+                                std::to_string(KS_MAX_BOX_DEPTH) +
+                                " levels; the deeper nodes are left out.\n");
   EXPECT_EQ(KsBoxQueryWasCut(), 1);
   EXPECT_EQ(lo.x, -1.0f);
   EXPECT_EQ(hi.z, 1.0f);
@@ -110,10 +110,10 @@ TEST_F(DeepSceneTest, AChainDeeperThanAFrameDrawsHasNoBoxBelowThatDepthAndIsFree
     KsPartition* scene = new KsPartition();
     scene->AppendNode(top);
     KsVec3f lo, hi;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     int result = 1;
     KsOnWalkStack([&] { result = scene->GetBoundingBox(&lo, &hi); });
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Take();
     EXPECT_EQ(result, c.boxed ? 0 : 1) << c.length;
     EXPECT_LE(KsBoxQueryDeepest(), KS_MAX_BOX_DEPTH) << c.length;
     if (c.boxed) {

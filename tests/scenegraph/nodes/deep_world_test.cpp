@@ -10,6 +10,7 @@
 #include <string>
 
 #include "graphics/primitives/primitives3d.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/math/vec.h"
 #include "scenegraph/core/memory/walk_stack.h"
 #include "scenegraph/core/node_depth.h"
@@ -88,10 +89,10 @@ class DeepWorldTest : public kstest::RenderTest {
     EXPECT_TRUE(kstest::WriteFile(path, text));
     delete scene;
     scene = new KsPartition;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(scene->ReadFile(path.c_str()), 0);
     std::filesystem::remove(path);
-    return testing::internal::GetCapturedStderr();
+    return capture.Take();
   }
   // Where each walk met the probe at the bottom of the world.
   void Measure(const std::string& text, std::uintptr_t at[kWalks]) {
@@ -191,9 +192,9 @@ TEST_F(DeepWorldTest, AWorldAsDeepAsTheBoundIsReadDrawnPickedBoxedAndWrittenWhol
       const int picked = PwPickFind(&id, nullptr, nullptr, nullptr, PwPoint2{80, 60}, 1);
 
       KsVec3f lo, hi;
-      testing::internal::CaptureStderr();
+      kstest::DiagnosticsCapture capture;
       const int boxed = scene->GetBoundingBox(&lo, &hi);
-      const std::string boxSaid = testing::internal::GetCapturedStderr();
+      const std::string boxSaid = capture.Take();
       if (c.whole) {
         EXPECT_GT(red, 0);
         EXPECT_GT(covered, 1000);
@@ -222,15 +223,13 @@ TEST_F(DeepWorldTest, AWorldAsDeepAsTheBoundIsReadDrawnPickedBoxedAndWrittenWhol
       const std::string path = TempPath("written.wrl");
       KsFileOutStream out;
       ASSERT_EQ(out.Open(path.c_str()), 0);
-      testing::internal::CaptureStderr();
       EXPECT_EQ(scene->WriteHeader(&out), 0);
       EXPECT_EQ(out.Close(), 0);
       EXPECT_EQ(out.GetTooDeep(), 0);
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(capture.Take(), "");
       KsPartition back;
-      testing::internal::CaptureStderr();
       EXPECT_EQ(back.ReadFile(path.c_str()), 0);
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(capture.Take(), "");
       std::filesystem::remove(path);
       EXPECT_EQ(back.GetReadErrors().deepLine, 0);
       EXPECT_EQ(back.GetReadErrors().skipped, 0);

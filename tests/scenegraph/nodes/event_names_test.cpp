@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
@@ -70,9 +71,9 @@ class EventNamesTest : public testing::Test {
     Probe* source = new Probe;  // one route each
     scene.AppendNode(source);
     scene.GetRouter()->AddRoute(source, "out", node, event.c_str());
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     scene.GetRouter()->EventOut(source, "out", field);
-    return testing::internal::GetCapturedStderr();
+    return capture.Take();
   }
 
   KsPartition scene;

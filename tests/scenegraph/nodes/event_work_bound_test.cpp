@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/events/router.h"
 #include "scenegraph/core/events/scene_clock.h"
@@ -43,9 +44,9 @@ class EventWorkBoundTest : public testing::Test {
       out << text;
     }
     KsRouter::NewFile();
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(scene->ReadFile(path.string().c_str()), 0);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.Take();
     std::filesystem::remove(path);
     return err;
   }
@@ -92,13 +93,13 @@ TEST_F(EventWorkBoundTest, ValuesHandedOnThroughIsAreCopiesOfTheFrame) {
     SetUp();
     KsPartition scene;
     Read(&scene, lvbench::IsFanOutWorld(c.levels, c.width, c.points));
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     int64_t most = 0;
     for (int f = 0; f < 3; ++f) {
       const int64_t copied = Frame(&scene);
       if (copied > most) most = copied;
     }
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Take();
     // The copy that crosses the bound still runs, and the delivery.
     EXPECT_LE(most, KS_MAX_FRAME_VALUES + 2 * c.points) << c.levels;
     const int reached = CoordinatesHolding(&scene, c.points);

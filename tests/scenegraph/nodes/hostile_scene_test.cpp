@@ -15,6 +15,7 @@
 #include "graphics/primitives/primitives3d.h"
 #include "graphics/state3d/state3d.h"
 #include "render_test_util.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/box_query.h"
 #include "scenegraph/core/protos/custom_node.h"
@@ -54,9 +55,9 @@ class HostileSceneTest : public testing::Test {
       std::ofstream out(path, std::ios::binary);
       out << text;
     }
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(p->ReadFile(path.string().c_str()), expect);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.Take();
     std::filesystem::remove(path);
     return err;
   }
@@ -350,9 +351,9 @@ TEST_F(HostileDrawTest, AFaceSetWalkChargesTheIndicesItPasses) {
   }
   Read(t);
   const long long steps = KsDrawSteps();
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   scene->TraverseFromRoot();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capture.Take();
   EXPECT_EQ(KsTraversalWasCut(), 1);
   EXPECT_LE(KsDrawSteps() - steps, KsTraversalWorkLimit() + 21);  // within one face
   EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 5 * 4);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
@@ -647,9 +648,9 @@ TEST_F(NodeDefaultsTest, DuplicableClasses) {
   for (const Case& c : cases) {
     KsNode* node = factory.CreateNode(c.keyword);
     node->Ref();
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     KsNode* copy = node->NewInstance();
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.Take();
     if (c.copyClass) {
       ASSERT_NE(copy, nullptr) << c.keyword;
       EXPECT_STREQ(copy->GetClassName(), c.copyClass);

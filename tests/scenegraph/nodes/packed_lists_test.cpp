@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/reader_test_util.h"
 #include "scenegraph/core/reading/read_errors.h"
@@ -48,7 +49,7 @@ Scene ReadWorld(const fs::path& path, bool pack) {
   pass.SetPackNumbers(pack);
   KsPartition partition;
   KsReadErrors errors;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   {
     KsWorkingDirScope folder(KsFolderOfPath(path.string().c_str()));
     KsReadErrorScope scope(&errors);
@@ -57,7 +58,7 @@ Scene ReadWorld(const fs::path& path, bool pack) {
   }
   kstest::TextStream out;
   partition.WriteHeader(&out);
-  scene.messages = testing::internal::GetCapturedStderr();
+  scene.messages = capture.Take();
   scene.written = out.out;
   scene.roots = partition.GetNodeCount();
   scene.skipped = errors.skipped;

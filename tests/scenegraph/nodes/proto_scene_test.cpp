@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/partition/partition.h"
@@ -80,9 +81,8 @@ TEST_F(ProtoSceneTest, CorpusFilesWithProtosReadWithBalancedCounts) {
       const int gone = KsNode::GetDestroyedCount();
       {
         KsPartition p;
-        testing::internal::CaptureStderr();
+        kstest::DiagnosticsCapture quiet;
         int result = p.ReadFile(item.path().string().c_str());
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 0) << item.path();
       }
       EXPECT_EQ(KsNode::GetConstructedCount() - made, KsNode::GetDestroyedCount() - gone)
@@ -106,17 +106,18 @@ TEST_F(ProtoSceneTest, CorpusProtosAreRealised) {
   };
   for (const Case& c : cases) {
     KsPartition p;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     p.ReadFile((kCorpus + c.file).c_str());
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.Take();
     ASSERT_EQ(p.GetNodeCount(), c.roots) << c.file << "\n" << err;
     EXPECT_STREQ(p.GetNode(0)->GetClassName(), "KsCustomNode") << c.file;
   }
   // Two levels of PROTOs inside PROTO bodies reach the Group at the bottom.
   KsPartition p;
-  testing::internal::CaptureStderr();
-  p.ReadFile((kCorpus + "good/proto-containment-2-deep.wrl").c_str());
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    p.ReadFile((kCorpus + "good/proto-containment-2-deep.wrl").c_str());
+  }
   KsNode* node = p.GetNode(0);
   for (int level = 0; level < 3; ++level) {
     ASSERT_STREQ(node->GetClassName(), "KsCustomNode") << level;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render_test_util.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/mf_fields.h"
 
 namespace {
@@ -81,9 +82,9 @@ TEST_F(ReadOrderTest, TheFileOfOneHundredAndOneBytesOpensAndCloses) {
   for (const std::string& file : {text, std::string(text).replace(text.find("[ ] }"), 3, "NULL")}) {
     ASSERT_TRUE(kstest::WriteFile(path, file));
     scene = new KsPartition;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(scene->ReadFile(path.c_str()), 0);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Take();
     EXPECT_EQ(err, "") << file;
     ASSERT_EQ(scene->GetNodeCount(), 1);
     KsMFNode* children = scene->GetNode(0)->GetChildren();

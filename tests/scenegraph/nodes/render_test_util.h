@@ -15,6 +15,7 @@
 #include "graphics/primitives/primitives3d.h"
 #include "graphics/primitives/sorted_list.h"
 #include "scenegraph/core/diagnostics/diagnostics.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
@@ -81,16 +82,16 @@ class RenderTest : public testing::Test {
     return Realize(*scene, text);
   }
   // Draws every root of the scene from the identity, as a frame does;
-  // returns what the walk printed.
+  // returns what the walk said.
   std::string Draw() {
-    testing::internal::CaptureStderr();
-    KsResetMatrix();
-    KsSensorTable::Clear();
-    for (int i = 0; scene && i < scene->GetNodeCount(); ++i) {
-      KsMatrix identity;
-      KsTraverseNode(scene->GetNode(i), &identity);
-    }
-    return testing::internal::GetCapturedStderr();
+    return Said([&] {
+      KsResetMatrix();
+      KsSensorTable::Clear();
+      for (int i = 0; scene && i < scene->GetNodeCount(); ++i) {
+        KsMatrix identity;
+        KsTraverseNode(scene->GetNode(i), &identity);
+      }
+    });
   }
 
   // A frame as the software build shows it, from the zero pose: the walk,

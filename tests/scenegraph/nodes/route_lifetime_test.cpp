@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/route_lattice.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/protos/custom_node.h"
 #include "scenegraph/core/object/node_containment.h"
 #include "scenegraph/core/events/scene_clock.h"
@@ -35,10 +36,10 @@ class RouteLifetimeTest : public kstest::RenderTest {
     EXPECT_TRUE(kstest::WriteFile(path, text));
     delete scene;
     scene = new KsPartition;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(scene->ReadFile(path.c_str()), 0);
     std::remove(path.c_str());
-    return testing::internal::GetCapturedStderr();
+    return capture.Take();
   }
   // The viewer's frames: draw, advance the clock, one time pass.
   void Tick(int frames) {
@@ -248,9 +249,9 @@ TEST_F(RouteLifetimeTest, AFramesDeliveriesAreBoundedAcrossItsCascades) {
       Draw();
       KsClock::Advance(0.1f);
       const int64_t before = KsRouter::GetValuesCopied();
-      testing::internal::CaptureStderr();
+      kstest::DiagnosticsCapture capture;
       EXPECT_EQ(scene->SetTime(), 0);
-      err += testing::internal::GetCapturedStderr();
+      err += capture.Take();
       // One payload past the bound at most: the delivery that crosses it.
       const int64_t copied = KsRouter::GetValuesCopied() - before;
       EXPECT_LE(copied, KS_MAX_FRAME_VALUES + points);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/object/node_scanner.h"
 #include "scenegraph/core/partition/partition.h"
@@ -57,9 +58,9 @@ Census Count(KsPartition& p) {
 }
 
 std::string ReadQuietly(KsPartition& p, const std::string& path, int* result) {
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   *result = p.ReadFile(path.c_str());
-  return testing::internal::GetCapturedStderr();
+  return capture.Take();
 }
 
 TEST_F(SceneReadTest, TeamSceneWithEveryDataNodeKeyword) {

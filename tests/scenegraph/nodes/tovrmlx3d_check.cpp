@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node.h"
 #include "scenegraph/core/object/node_scanner.h"
@@ -130,9 +131,9 @@ TEST_F(WrittenVrmlTest, SecondReaderAndOurReaderAcceptEveryWrittenFile) {
     const fs::path& original = files[i];
     SCOPED_TRACE(original.string());
     KsPartition scene;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     const int read = scene.ReadFile(original.string().c_str());
-    const std::string messages = testing::internal::GetCapturedStderr();
+    const std::string messages = capture.Take();
     if (read != 0) continue;
     const fs::path written =
         folder / ("w" + std::to_string(i) + "_" + original.filename().string());
@@ -150,9 +151,9 @@ TEST_F(WrittenVrmlTest, SecondReaderAndOurReaderAcceptEveryWrittenFile) {
     }
 
     KsPartition again;
-    testing::internal::CaptureStderr();
+    capture.Take();  // only what follows is checked
     EXPECT_EQ(again.ReadFile(written.string().c_str()), 0);
-    const std::string messagesAgain = testing::internal::GetCapturedStderr();
+    const std::string messagesAgain = capture.Take();
     // A file that reads cleanly is written as text that reads cleanly.
     if (messages.empty()) {
       EXPECT_EQ(messagesAgain, "") << written;
@@ -307,9 +308,8 @@ TEST_F(WrittenVrmlTest, OlderEventNamesAndNumbersAtTheEndsOfTheFloatRange) {
     const fs::path original = folder / (std::string(world.name) + ".wrl");
     std::ofstream(original) << "#VRML V2.0 utf8\n" << world.text;
     KsPartition scene;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     ASSERT_EQ(scene.ReadFile(original.string().c_str()), 0);
-    testing::internal::GetCapturedStderr();
     const std::vector<std::string> floats = Floats(&scene);
     ASSERT_FALSE(floats.empty());
 
@@ -321,17 +321,15 @@ TEST_F(WrittenVrmlTest, OlderEventNamesAndNumbersAtTheEndsOfTheFloatRange) {
     EXPECT_EQ(report.badRoutes, 0) << written;
 
     KsPartition again;
-    testing::internal::CaptureStderr();
+    capture.Take();  // only what follows is checked
     EXPECT_EQ(again.ReadFile(written.string().c_str()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << written;
+    EXPECT_EQ(capture.Take(), "") << written;
     EXPECT_EQ(Count(&again), Count(&scene));
     EXPECT_EQ(FirstDifference(floats, Floats(&again)), "") << written;
 
     if (!world.sameNodesAfterTovrmlx3d) continue;
     KsPartition converts;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(converts.ReadFile(converted.string().c_str()), 0);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(&converts), Count(&scene)) << converted;
     EXPECT_EQ(FirstDifference(floats, Floats(&converts)), "") << converted;
   }
@@ -363,9 +361,9 @@ TEST_F(WrittenVrmlTest, NonFiniteValuesAreWrittenAsNumbers) {
   const ReaderReport report = ReadWithTovrmlx3d(written);
   EXPECT_EQ(report.fault, "") << written;
   KsPartition again;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(again.ReadFile(written.string().c_str()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   const float kMax = std::numeric_limits<float>::max();
   const KsVec3f read = static_cast<KsSFVec3f*>(again.GetNode(0)->LookUpMember("scale"))->Get();
   EXPECT_EQ(read.x, kMax);
@@ -408,16 +406,15 @@ TEST_F(WrittenVrmlTest, DeepNestingAndRefusedImagesAreWrittenAsValidFiles) {
     const fs::path original = folder / "scene.wrl";
     std::ofstream(original) << "#VRML V2.0 utf8\n" << text << "\n";
     KsPartition scene;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     ASSERT_EQ(scene.ReadFile(original.string().c_str()), 0);
-    testing::internal::GetCapturedStderr();
     const fs::path written = folder / "written.wrl";
     ASSERT_TRUE(Write(&scene, written));
     EXPECT_EQ(ReadWithTovrmlx3d(written).fault, "") << text.substr(0, 40);
     KsPartition again;
-    testing::internal::CaptureStderr();
+    capture.Take();  // only what follows is checked
     EXPECT_EQ(again.ReadFile(written.string().c_str()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << text.substr(0, 40);
+    EXPECT_EQ(capture.Take(), "") << text.substr(0, 40);
     EXPECT_EQ(Count(&again), Count(&scene)) << text.substr(0, 40);
     const fs::path rewritten = folder / "rewritten.wrl";
     ASSERT_TRUE(Write(&again, rewritten));

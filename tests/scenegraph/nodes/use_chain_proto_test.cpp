@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/math/vec.h"
@@ -94,9 +95,9 @@ TEST_F(UseChainProtoTest, AChainOfAHundredThousandGoesThroughEveryWalk) {
   KsOnWalkStack([&] {
     // The box: the big Shape's, the chain cut where a query stops.
     KsVec3f lo, hi;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(scene->GetBoundingBox(&lo, &hi), 0);
-    EXPECT_TRUE(kstest::Contains(testing::internal::GetCapturedStderr(), "nests deeper than"));
+    EXPECT_TRUE(kstest::Contains(capture.Take(), "nests deeper than"));
     EXPECT_EQ(hi.x, 2.0f);
 
     // A frame: the big Box is drawn, the chain as deep as a frame goes.
@@ -110,9 +111,9 @@ TEST_F(UseChainProtoTest, AChainOfAHundredThousandGoesThroughEveryWalk) {
     // Written text would nest as deep as the chain, deeper than a reader
     // takes: the writing is refused, once.
     kstest::TextStream out;
-    testing::internal::CaptureStderr();
+    capture.Take();  // only what follows is checked
     EXPECT_EQ(scene->WriteHeader(&out), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsNode::Write()\n  Nesting too deep.\n");
+    EXPECT_EQ(capture.Take(), "KsNode::Write()\n  Nesting too deep.\n");
   });
 
   // Freeing: TearDown counts every node destroyed.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/protos/proto_interface.h"
@@ -61,9 +62,9 @@ TEST_F(WriterSceneTest, EveryReadableFileSurvivesTwoRoundTrips) {
   for (const fs::path& path : SceneFiles()) {
     const std::string name = path.string();
     KsPartition scene;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     int read = scene.ReadFile(name.c_str());
-    std::string original = testing::internal::GetCapturedStderr();
+    std::string original = capture.Take();
     if (read != 0) continue;
     ++written;
     std::string first = WriteScene(&scene);

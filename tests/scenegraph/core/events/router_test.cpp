@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scenegraph/core/diagnostics/diagnostics.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/probe_nodes.h"
@@ -154,10 +155,10 @@ TEST_F(RouterTest, BrokenRouteStatementsAreReportedAndSkipped) {
   Realize(p, "DEF A Group { } ROUTE A.x TO Nobody.x DEF C Group { }");
   EXPECT_EQ(p.GetNodeCount(), 2);
   KsRouter bare;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   KsWordNode empty = KsMakeCursor(nullptr);
   EXPECT_EQ(bare.Realize(&empty, nullptr), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsRouter::Realize()\n  No Routing Data.\n");
+  EXPECT_EQ(capture.Take(), "KsRouter::Realize()\n  No Routing Data.\n");
 }
 
 TEST_F(RouterTest, MissingToWarnsAndReadsTheNextWordAsTarget) {
@@ -241,19 +242,19 @@ TEST_F(RouterTest, ManyPathsIntoOneEventAreBounded) {
   ASSERT_EQ(p.GetRouter()->GetRouteCount(), 4 * (layers - 1));
   // While the file is read (the clock has not moved since), each cascade
   // has an allowance of its own.
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   for (int i = 0; i < 2; ++i) {
     Probe(p, "N76")->x.Set(3 + i);
     EXPECT_EQ(Probe(p, "N79")->x.Get(), 3 + i);
     Probe(p, "N0")->x.Set(1);
   }
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   KsRouter::NewFile();     // told again for the next file
   KsClock::Advance(0.1f);  // a frame of the running scene
   Log().clear();
-  testing::internal::CaptureStderr();
+  capture.Take();  // only what follows is checked
   Probe(p, "N0")->x.Set(2);
-  err += testing::internal::GetCapturedStderr();
+  err += capture.Take();
   EXPECT_LE(Log().size(), static_cast<size_t>(1 + KS_MAX_FRAME_DELIVERIES));
   EXPECT_EQ(KsRouter::GetFrameDeliveries(), KS_MAX_FRAME_DELIVERIES);
   EXPECT_TRUE(Contains(err,
@@ -295,9 +296,9 @@ TEST_F(RouterTest, LongChainsStopAtTheDepthBound) {
     text += "ROUTE N" + std::to_string(i) + ".x TO N" + std::to_string(i + 1) + ".x\n";
   KsPartition p;
   Realize(p, text);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   Probe(p, "N0")->x.Set(3);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_TRUE(Contains(err, "KsRoute::EventOut()\n  Event cascade too deep; event dropped.\n"));
   std::string last = "N" + std::to_string(KS_MAX_EVENT_DEPTH);
   std::string beyond = "N" + std::to_string(KS_MAX_EVENT_DEPTH + 1);
@@ -305,16 +306,13 @@ TEST_F(RouterTest, LongChainsStopAtTheDepthBound) {
   EXPECT_EQ(Probe(p, beyond.c_str())->x.Get(), 0);
   EXPECT_EQ(KsRouter::GetEventDepth(), 0);
   // Reports are limited per process; delivery goes on.
-  testing::internal::CaptureStderr();
   for (int i = 0; i < 10; ++i) Probe(p, "N0")->x.Set(10 + i);
-  err = testing::internal::GetCapturedStderr();
+  err = capture.Take();
   EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 3 * 5);
   EXPECT_EQ(Probe(p, last.c_str())->x.Get(), 19);
   // The limit is the one all the libraries' messages share.
   KsResetDiagnostics();
-  testing::internal::CaptureStderr();
-  Probe(p, "N0")->x.Set(30);
-  EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), "Event cascade too deep"));
+  EXPECT_TRUE(Contains(kstest::Said([&] { Probe(p, "N0")->x.Set(30); }), "Event cascade too deep"));
 }
 
 TEST_F(RouterTest, RefusedDeliveriesAreReportedAndTheOthersStillRun) {
@@ -329,9 +327,9 @@ TEST_F(RouterTest, RefusedDeliveriesAreReportedAndTheOthersStillRun) {
           "ROUTE A.x TO B.set_poke\n"
           "ROUTE A.x TO B.y\n");
   ASSERT_EQ(p.GetRouter()->GetRouteCount(), 5);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   Probe(p, "A")->x.Set(11);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_TRUE(Contains(err,
                        "KsNode::AcceptEvent()\nNode has no event.\n  Tag received   : nosuch\n"
                        "  Field Received : KsSFInt\n  Accepter       : KsRouteProbe\n"));
@@ -377,21 +375,19 @@ TEST_F(RouterTest, InterfaceRoutesCrossTheOwningInstance) {
     a->Ref();
     KsRouter* r = c.partition ? c.partition->GetRouter() : &bare;
     r->AddRoute(a, "x", nullptr, "out");
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     a->x.Set(1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("KsRoute::EventOut()\n  Outbound event is launched.\n"
-                          "  But it does not have owner node.\n") +
-                  c.last);
+    EXPECT_EQ(capture.Take(), std::string("KsRoute::EventOut()\n  Outbound event is launched.\n"
+                                          "  But it does not have owner node.\n") +
+                                  c.last);
     r->DeleteRoute(a, "x", nullptr, "out");
     a->Unref();
   }
   KsRoute route;
   route.Set(nullptr, nullptr, "a", nullptr, "b");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(route.EventOut(nullptr, "a", &value), 0);
-  EXPECT_TRUE(
-      Contains(testing::internal::GetCapturedStderr(), "  KsRoute does not have an owner.\n"));
+  EXPECT_TRUE(Contains(capture.Take(), "  KsRoute does not have an owner.\n"));
 }
 
 TEST_F(RouterTest, DeleteRouteRemovesTheFirstMatch) {
@@ -603,10 +599,9 @@ TEST_F(RouterTest, SeparateEventStringSplitsAtTheFirstDot) {
   EXPECT_EQ(KsSeparateEventString((longName + "." + longName).c_str(), node, event), 0);
   EXPECT_EQ(std::string(node), std::string(255, 'N'));
   EXPECT_EQ(std::string(event), std::string(255, 'N'));
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(KsSeparateEventString("nodot", node, event), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsSeparateEventString()\n  Error in ROUTE definition.\n    nodot\n");
+  EXPECT_EQ(capture.Take(), "KsSeparateEventString()\n  Error in ROUTE definition.\n    nodot\n");
 }
 
 TEST_F(RouterTest, LongLabelsMatchInRoutes) {

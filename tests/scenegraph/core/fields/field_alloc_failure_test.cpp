@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/fields/sf_fields.h"
 #include "scenegraph/core/memory/heap_count.h"
@@ -161,13 +162,12 @@ TEST(KsFieldAllocation, LowMemoryInNodeBeforeSetIsReported) {
   KsMFNode f;
   KsNode* first[] = {a};
   f.Set(1, first);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   {
     FailingNew fail(0);
     EXPECT_EQ(f.Set(1, first), 0);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Low Memory Warning!!\n  KsSFNode::BeforeSet()\n");
+  EXPECT_EQ(capture.Take(), "Low Memory Warning!!\n  KsSFNode::BeforeSet()\n");
   EXPECT_EQ(f.GetCount(), 1);
   f.ReleaseNodes();
   a->SetRefCount(1);

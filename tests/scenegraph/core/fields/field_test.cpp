@@ -62,9 +62,9 @@ TEST(KsFieldProtocol, FailingOwnerOnlyWarns) {
   owner.changedResult = 1;
   KsSFFloat f;
   f.Init(&owner, 0, "speed");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(f.Set(2.0f), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "Warning   KsField::ValueChanged()\n  OwnerMemberChanged returned KS_ERR.\n");
   EXPECT_EQ(f.Get(), 2.0f);
 }
@@ -74,9 +74,9 @@ TEST(KsFieldProtocol, CopyToNeedsTheSameClassName) {
   KsSFTime time;
   from.Set(1.5f);
   time.Set(9.0f);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(from.CopyTo(&time), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsField::CopyTo()\n  Attempted to copy between different types.\n"
             "  Original : KsSFFloat\n  Target   : KsSFTime\n");
   EXPECT_EQ(time.Get(), 9.0f);
@@ -91,25 +91,21 @@ TEST(KsFieldProtocol, CopyToNeedsTheSameClassName) {
   // MFTime shares MFFloat's list but is a different type.
   KsMFFloat floats;
   KsMFTime times;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(floats.CopyTo(&times), 1);
-  testing::internal::GetCapturedStderr();
 }
 
 TEST(KsFieldProtocol, BaseOperationsReportMisuse) {
   KsField f;
   EXPECT_STREQ(f.GetClassName(), "KsField");
   kstest::FieldInput in("word");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(in.RealizeInto(f), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsField::Realize is called.\nThis function must not called.\n"
             "Owner class = KsField\nString = word\n");
-  testing::internal::CaptureStderr();
   KsField g;
   EXPECT_EQ(f.CopyTo(&g), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsField::ExecCopyTo() is called.\n  This must not be called.\n");
+  EXPECT_EQ(capture.Take(), "KsField::ExecCopyTo() is called.\n  This must not be called.\n");
   EXPECT_EQ(kstest::PrintOf(f), "");
   EXPECT_EQ(f.CollectNodes(nullptr), nullptr);
   EXPECT_EQ(f.ApplyDuplicate(nullptr), 0);
@@ -154,10 +150,9 @@ TEST(KsFieldFactory, EveryKeywordMakesItsClass) {
 TEST(KsFieldFactory, UnknownKeywordsAreReported) {
   for (const char* word : {"sffloat", "SFVec4f", "Int32"}) {
     SCOPED_TRACE(word);
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(KsCreateField(word), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("KsCreateField()\n  Unknown Field Type ") + word + "\n");
+    EXPECT_EQ(capture.Take(), std::string("KsCreateField()\n  Unknown Field Type ") + word + "\n");
   }
   EXPECT_EQ(KsKeywordIndex("SFVec4f", KsFieldTypeKeywords()), -1);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/field_factory.h"
 #include "scenegraph/core/object/node_duplicator.h"
 #include "scenegraph/core/field_test_util.h"
@@ -175,11 +176,10 @@ TEST(KsMFGet, OutOfRangeIsReported) {
   f.Set(1, v);
   EXPECT_EQ(f.Get(0)->y, 2.0f);
   for (int index : {-1, 1}) {
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(f.Get(index), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "KsMFVec2f::Get()\n  Index Out Of Range.\n  Requested " + std::to_string(index) +
-                  "\n  Maximum   1\n");
+    EXPECT_EQ(capture.Take(), "KsMFVec2f::Get()\n  Index Out Of Range.\n  Requested " +
+                                  std::to_string(index) + "\n  Maximum   1\n");
   }
 }
 
@@ -320,10 +320,9 @@ TEST_F(KsMFNodeTest, DuplicationSkipsNullElements) {
 
   // A node missing from the map stops the remapping.
   KsDuplicatorList empty;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(f.ApplyDuplicate(&empty), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsSFNode::ApplyDuplicate()\n  Duplicate Failed(2).\n");
+  EXPECT_EQ(capture.Take(), "KsSFNode::ApplyDuplicate()\n  Duplicate Failed(2).\n");
   f.ReleaseNodes();
   EXPECT_EQ(ProbeNode::Destroyed(), 2);
 }
@@ -335,9 +334,9 @@ namespace {
 TEST(KsMFRealize, ShortImageHeaderDoesNotStallTheList) {
   KsMFImage f;
   FieldInput in("[ 1 2 ] x");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   ASSERT_EQ(in.RealizeInto(f), 0);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_NE(err.find("KsImage::KsImate()\n  Error near line 1\n"), std::string::npos);
   EXPECT_EQ(kstest::Rest(&in.cursor), "x");
   for (int i = 0; i < f.GetCount(); ++i) EXPECT_EQ(f.Get(i)->GetPixels(), nullptr);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/field_factory.h"
 #include "scenegraph/core/object/node_duplicator.h"
 #include "scenegraph/core/field_test_util.h"
@@ -109,9 +110,10 @@ TEST(KsSFRealize, ValuesAndCursor) {
     SCOPED_TRACE(std::string(c.className) + " " + c.input);
     std::unique_ptr<KsField> f(KsCreateField(c.className));
     FieldInput in(c.input);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(in.RealizeInto(*f), 0);
-    testing::internal::GetCapturedStderr();
+    {
+      kstest::DiagnosticsCapture quiet;
+      EXPECT_EQ(in.RealizeInto(*f), 0);
+    }
     EXPECT_EQ(PrintOf(*f), c.printed);
     EXPECT_EQ(kstest::Rest(&in.cursor), c.rest);
   }
@@ -141,9 +143,9 @@ TEST(KsSFRealize, MissingWordsLeaveValueAndCursor) {
     std::string before = PrintOf(*f);
     FieldInput in(c.input);
     KsWordNode* first = KsCursorWord(&in.cursor);
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(in.RealizeInto(*f), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(capture.Take(), c.message);
     EXPECT_EQ(KsCursorWord(&in.cursor), first);
     EXPECT_EQ(PrintOf(*f), before);
   }
@@ -152,9 +154,9 @@ TEST(KsSFRealize, MissingWordsLeaveValueAndCursor) {
 TEST(KsSFRealize, UnknownBooleanWordIsFalse) {
   KsSFBool b;
   FieldInput in("Yes next");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(in.RealizeInto(b), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown KSBOOL specifier YES\n");
+  EXPECT_EQ(capture.Take(), "Unknown KSBOOL specifier YES\n");
   EXPECT_EQ(b.Get(), KS_FALSE);
   EXPECT_EQ(kstest::Rest(&in.cursor), "next");
 }
@@ -295,10 +297,9 @@ TEST_F(KsSFNodeTest, DuplicationMovesTheReference) {
   EXPECT_EQ(ProbeNode::Destroyed(), 1);
 
   KsDuplicatorList empty;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(f.ApplyDuplicate(&empty), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsSFNode::ApplyDuplicate()\n  Duplicate Failed.\n");
+  EXPECT_EQ(capture.Take(), "KsSFNode::ApplyDuplicate()\n  Duplicate Failed.\n");
   KsSFNode none;
   EXPECT_EQ(none.ApplyDuplicate(&empty), 0);
   EXPECT_EQ(none.CollectNodes(&empty), &empty);

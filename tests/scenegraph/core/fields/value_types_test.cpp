@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/reader_test_util.h"
 #include "scenegraph/core/fields/color_value.h"
 #include "scenegraph/core/fields/image_value.h"
@@ -24,10 +25,10 @@ struct ImageRead {
 ImageRead ReadImage(const char* text) {
   Parsed p(text);
   KsWordNode cursor = KsMakeCursor(p.root());
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   KsImage image(&cursor);
   ImageRead r;
-  r.err = testing::internal::GetCapturedStderr();
+  r.err = capture.Take();
   TextStream out;
   EXPECT_EQ(image.Print(&out, 3), 0);
   r.printed = out.out;
@@ -136,9 +137,9 @@ TEST(ImageValue, ReadsAndPrints) {
     EXPECT_EQ(r.next, c.next) << c.text;
   }
   KsWordNode none = KsMakeCursor(nullptr);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   KsImage empty(&none);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsImage::KsImage()\n  No statement.\n");
+  EXPECT_EQ(capture.Take(), "KsImage::KsImage()\n  No statement.\n");
   EXPECT_EQ(empty.GetPixels(), nullptr);
 }
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "scenegraph/core/diagnostics_capture.h"
+
 namespace {
 
 const float kPi = 3.14159265358979323846f;
@@ -73,9 +75,10 @@ TEST(KsRotation, DefaultsAndApply) {
 TEST(KsRotation, ZeroAxisLeavesVectorsAlone) {
   KsRotation r(0, 0, 0, 1.0f);
   KsVec3f out;
-  testing::internal::CaptureStderr();
-  r.Apply(out, KsVec3f(1, 2, 3));
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    r.Apply(out, KsVec3f(1, 2, 3));
+  }
   EXPECT_EQ(out.x, 1.0f);
   EXPECT_EQ(out.y, 2.0f);
   EXPECT_EQ(out.z, 3.0f);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
+
 namespace {
 
 const float kPi = 3.14159265358979323846f;
@@ -57,9 +59,9 @@ TEST(KsMatrix, ZeroAxisRotationIsReportedAndIgnored) {
   KsMatrix m;
   m.Translate(1, 2, 3);
   KsMatrix before = m;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   m.Rotate(0, 0, 0, 1.0f);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_EQ(err, "KsMatrix::Rotate\n  Zero Vector is specified for Rotation Axis\n");
   ExpectSameElements(m.Elements(), before.Elements(), 0.0f);
   ExpectSameElements(m.InverseElements(), before.InverseElements(), 0.0f);
@@ -81,9 +83,9 @@ TEST(KsMatrix, AxisJustOutsideUnitLengthStaysFinite) {
 TEST(KsMatrix, ScaleByZeroLosesTheInverseForGood) {
   KsMatrix m;
   m.Translate(1, 0, 0);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   m.Scale(1, 0, 1);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_EQ(err,
             "KsMatrix::Scale()\n  Multiplied by zero.\n"
             "  Inverted Matrix Does Not Work Any More.\n");
@@ -145,9 +147,10 @@ TEST(KsMatrix, ProductKeepsTheInverseInReverseOrder) {
 TEST(KsMatrix, ProductWithALostInverseHasNone) {
   KsMatrix good, singular;
   good.Translate(1, 2, 3);
-  testing::internal::CaptureStderr();
-  singular.Scale(0, 1, 1);
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    singular.Scale(0, 1, 1);
+  }
   for (int order = 0; order < 2; ++order) {
     KsMatrix p =
         order == 0 ? KsMatrix::Multiply(good, singular) : KsMatrix::Multiply(singular, good);
@@ -236,9 +239,10 @@ TEST(KsMatrix, AxisAngleIgnoresUniformScale) {
 
 TEST(KsMatrix, AssignmentCopiesMatrixInverseAndFlag) {
   KsMatrix m;
-  testing::internal::CaptureStderr();
-  m.Scale(0, 1, 1);
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    m.Scale(0, 1, 1);
+  }
   KsMatrix c;
   c = m;
   EXPECT_EQ(c.IsInverseInvalid(), 1);

@@ -49,9 +49,9 @@ class WideNode : public KsNode {
 };
 
 TEST_F(NodeTest, MemberTableHoldsAtMost256Members) {
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   WideNode* node = new WideNode(257);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_EQ(node->results[255], 0);
   EXPECT_EQ(node->results[256], 1);
   EXPECT_EQ(err, "KsNode::RegisterMember\n  Member Table Overflow.\n");
@@ -84,18 +84,16 @@ TEST_F(NodeTest, EventThatNobodyTakesIsReported) {
   node->Ref();
   KsSFFloat value;
   value.Set(2.0f);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   // "f" is a plain field: events do not store into it.
   EXPECT_EQ(node->AcceptEvent("set_f", &value, nullptr), 1);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_EQ(err,
             "KsNode::AcceptEvent()\nNode has no event.\n  Tag received   : set_f\n"
             "  Field Received : KsSFFloat\n  Accepter       : KsProbe\n");
   EXPECT_EQ(node->f.Get(), 0.5f);
   KsSFFloat wrong;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(node->AcceptEvent("x", &wrong, nullptr), 1);  // type mismatch fails the copy
-  testing::internal::GetCapturedStderr();
   node->Unref();
 }
 
@@ -147,9 +145,9 @@ TEST_F(NodeTest, DefineNameOf255IsKept256Refused) {
   std::string ok(255, 'a'), tooLong(256, 'b');
   EXPECT_EQ(node->SetDefineName(ok.c_str()), 0);
   EXPECT_EQ(node->GetDefineName(), ok);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(node->SetDefineName(tooLong.c_str()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "KsNode::SetDefineName\n  Name is too long.\n");
+  EXPECT_EQ(capture.Take(), "KsNode::SetDefineName\n  Name is too long.\n");
   EXPECT_EQ(node->GetDefineName(), ok);
   node->Unref();
 }
@@ -158,9 +156,9 @@ TEST_F(NodeTest, LookUpIsExactAndReportsMisses) {
   PartitionProbe* node = new PartitionProbe;
   node->Ref();
   EXPECT_EQ(node->LookUpMember("x"), &node->x);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(node->LookUpMember("set_x"), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsNode::LookUpMember()\n  Member not found.\n  Node Type      : KsProbe\n"
             "  Requested Tag : set_x\n");
   node->Unref();
@@ -230,10 +228,9 @@ TEST_F(NodeTest, RealizeMemberReadsBodyAndStopsAtUnknownTag) {
 
   kstest::Parsed bad("{ x 4 bogus 1 f 2 } next");
   cursor = KsMakeCursor(bad.root());
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(node->RealizeMember(&cursor, &partition), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsNode::RealizeMember\n  Unknown Tag bogus\n  Class = KsProbe\n");
+  EXPECT_EQ(capture.Take(), "KsNode::RealizeMember\n  Unknown Tag bogus\n  Class = KsProbe\n");
   EXPECT_EQ(node->x.Get(), 4);
   EXPECT_EQ(node->f.Get(), 1.5f);
   ASSERT_NE(KsCursorWord(&cursor), nullptr);  // past the body all the same
@@ -250,9 +247,10 @@ TEST_F(NodeTest, RouteInsideABodyAlwaysMakesProgress) {
   for (const char* body : bodies) {
     kstest::Parsed parsed(body);
     KsWordNode cursor = KsMakeCursor(parsed.root());
-    testing::internal::CaptureStderr();
-    node->RealizeMember(&cursor, &partition);
-    testing::internal::GetCapturedStderr();
+    {
+      kstest::DiagnosticsCapture quiet;
+      node->RealizeMember(&cursor, &partition);
+    }
     EXPECT_EQ(KsCursorWord(&cursor), nullptr) << body;
   }
   EXPECT_EQ(node->x.Get(), 5);
@@ -287,11 +285,11 @@ TEST_F(NodeTest, DuplicateCopiesMembersButNotName) {
 TEST_F(NodeTest, BaseOperationsReport) {
   PartitionProbe* node = new PartitionProbe;
   node->Ref();
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(node->KsNode::NewInstance(), nullptr);
   EXPECT_EQ(node->KsNode::ExecSpecialEvent("a", nullptr, nullptr), 1);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(node->ExecTraverse(nullptr), 0);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_TRUE(Contains(err,
                        "KsNode::NewInstance is called.\n  This function must not be called.\n"
                        "  Owner = KsProbe\n"));
@@ -357,14 +355,12 @@ TEST_F(NodeTest, TypedAccessorsCheckTheClass) {
   PartitionProbe* node = new PartitionProbe;
   node->Ref();
   EXPECT_EQ(KsNode::GetCoord(nullptr, 0), nullptr);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(KsNode::GetCoord(node, 0), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsNode::GetCoord()\n  Source node is not a Coordinate node.\n  KsProbe is given.\n");
-  testing::internal::CaptureStderr();
   EXPECT_EQ(KsNode::GetMFColor(node), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsNode::GetMFColor()\n  Node must be KsColor.\n");
+  EXPECT_EQ(capture.Take(), "KsNode::GetMFColor()\n  Node must be KsColor.\n");
   node->Unref();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/probe_nodes.h"
 #include "scenegraph/core/events/drag_sensor.h"
 #include "scenegraph/core/object/node_scanner.h"
@@ -352,10 +353,9 @@ TEST_F(PartitionQueriesTest, TraverseFromRootEmptiesTheTableAndReportsErrors) {
   EXPECT_EQ(after->traversals, 1);
 
   bad->traverseResult = 3;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(scene.TraverseFromRoot(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsPartition::Traverse\n  Error occured during traverse\n");
+  EXPECT_EQ(capture.Take(), "KsPartition::Traverse\n  Error occured during traverse\n");
   EXPECT_EQ(after->traversals, 1);
 }
 

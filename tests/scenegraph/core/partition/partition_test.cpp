@@ -261,6 +261,7 @@ TEST_F(PartitionTest, EachFailureIsPostedAsOneWholeMessage) {
     kstest::Parsed parsed(c.text);
     KsPartition p;
     kstest::DiagnosticsCapture capture;
+    // Nothing said goes round the handler to the process's stderr.
     testing::internal::CaptureStderr();
     p.RealizeTree(parsed.root());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -344,14 +345,14 @@ TEST_F(PartitionTest, AppendAndDeleteReportMisuse) {
   KsPartition p;
   PartitionProbe* n = new PartitionProbe;
   EXPECT_EQ(p.AppendNode(n), 0);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(p.AppendNode(n), 1);
   EXPECT_EQ(p.DeleteNode(n), 0);
   EXPECT_EQ(p.GetNodeCount(), 0);
   PartitionProbe* m = new PartitionProbe;
   m->Ref();
   EXPECT_EQ(p.DeleteNode(m), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsPartition::AppendNode()\n  Node is already included.\n"
             "KsPartition::DeleteNode()\n  Node is not included.\n");
   m->Unref();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/proto_test_util.h"
 
 #ifdef _WIN32
@@ -33,9 +34,9 @@ std::string Cwd() {
 }
 
 std::string ReadQuietly(KsPartition& p, const std::string& path, int* result) {
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   *result = p.ReadFile(path.c_str());
-  return testing::internal::GetCapturedStderr();
+  return capture.Take();
 }
 
 using ProtoExternTest = ProtoTest;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/field.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/object/node_factory.h"
@@ -134,9 +135,10 @@ TEST_F(ProtoInstanceTest, EventsCrossTheInterfaceAlongRoutes) {
   KsNode* a = p.FindLabel("A");
   KsNode* i = p.FindLabel("I");
   ASSERT_NE(AsCustom(i), nullptr);
-  testing::internal::CaptureStderr();
-  AsProbe(a)->x.Set(4);
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    AsProbe(a)->x.Set(4);
+  }
   // In through the eventIn, across the body's own route, out again.
   EXPECT_EQ(AsProbe(Inner(i, 0))->x.Get(), 4);
   EXPECT_EQ(AsProbe(Inner(i, 1))->x.Get(), 4);
@@ -153,9 +155,10 @@ TEST_F(ProtoInstanceTest, EventInAndExposedFieldOfOneNameGetBoth) {
           "PROTO P [ eventIn SFInt set_foo exposedField SFInt foo 1 ] "
           "{ Group { x IS foo } Group { poke IS set_foo } }\n"
           "DEF A Group { } DEF I P { } ROUTE A.x TO I.set_foo");
-  testing::internal::CaptureStderr();
-  AsProbe(p.FindLabel("A"))->x.Set(6);
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    AsProbe(p.FindLabel("A"))->x.Set(6);
+  }
   KsNode* i = p.FindLabel("I");
   EXPECT_EQ(AsProbe(Inner(i, 0))->x.Get(), 6);
   ASSERT_EQ(AsProbe(Inner(i, 1))->specialEvents.size(), 1u);
@@ -290,10 +293,9 @@ TEST_F(ProtoInstanceTest, WalksEnterInstancesOnlyWhenAskedAndDrawTheCopy) {
   // A failing body is reported as a partition's, and the instance gives 1.
   Realize(p, "PROTO F [ ] { Sphere { x 7 } Sphere { } } F { }");
   KsNode* failing = p.GetNode(p.GetNodeCount() - 1);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(failing->ExecTraverse(nullptr), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsPartition::Traverse\n  Error occured during traverse\n");
+  EXPECT_EQ(capture.Take(), "KsPartition::Traverse\n  Error occured during traverse\n");
   EXPECT_EQ(PlainProbe::Draws(), 3);
 }
 
@@ -371,9 +373,9 @@ TEST_F(ProtoInstanceTest, DeepAndMultiplyingNestingIsBounded) {
   {
     // Each level doubles the one inside it: 2^30 nodes unless bounded.
     KsPartition p;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(p.RealizeTree(kstest::Parsed(NestedProtos(30, 2)).root()), 1);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.Take();
     // The read's one allowance, whatever the instances.
     EXPECT_EQ(err, "KsPartition::ReadFile()\n  Too large for the memory available.\n");
     EXPECT_TRUE(KsReadWasRefused());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/proto_test_util.h"
 #include "scenegraph/core/reader_test_util.h"
 #include "support/test_seed.h"
@@ -60,9 +61,10 @@ TEST_F(ProtoMutationTest, MutatedScenesReadAndReleaseEverything) {
     KsNode* k = p.FindLabel("K");
     ASSERT_NE(kstest::AsCustom(p.FindLabel("I")), nullptr);
     ASSERT_NE(kstest::AsCustom(k), nullptr);
-    testing::internal::CaptureStderr();
-    kstest::AsProbe(p.FindLabel("A"))->x.Set(7);
-    testing::internal::GetCapturedStderr();
+    {
+      kstest::DiagnosticsCapture quiet;
+      kstest::AsProbe(p.FindLabel("A"))->x.Set(7);
+    }
     EXPECT_EQ(kstest::AsProbe(kstest::Inner(k, 2))->x.Get(), 7);
     KsNode* inner = kstest::Inner(p.FindLabel("I"), 0);
     ASSERT_NE(kstest::AsCustom(inner), nullptr);
@@ -97,13 +99,12 @@ TEST_F(ProtoMutationTest, MutatedScenesReadAndReleaseEverything) {
     {
       KsPartition p;
       kstest::Parsed parsed(text);
-      testing::internal::CaptureStderr();
+      kstest::DiagnosticsCapture quiet;
       p.RealizeTree(parsed.root());
       // Drive the events that the scene wires up.
       KsNode* a = p.FindLabel("A");
       if (a && std::string(a->GetClassName()) == "KsProbe")
         static_cast<kstest::PartitionProbe*>(a)->x.Set(7);
-      testing::internal::GetCapturedStderr();
     }
     ASSERT_EQ(KsNode::GetConstructedCount() - made, KsNode::GetDestroyedCount() - gone) << text;
     ASSERT_EQ(KsCustomNode::GetBuildDepth(), 0) << text;

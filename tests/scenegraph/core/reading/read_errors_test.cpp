@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/reading/local_heap.h"
 #include "scenegraph/core/partition/partition.h"
@@ -28,9 +29,10 @@ class ReadErrorsTest : public testing::Test {
     const std::string path = testing::TempDir() + name;
     EXPECT_TRUE(kstest::WriteFile(path, "#VRML V2.0 utf8\n" + body));
     KsPartition p;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(p.ReadFile(path.c_str()), 0);
-    testing::internal::GetCapturedStderr();
+    {
+      kstest::DiagnosticsCapture quiet;
+      EXPECT_EQ(p.ReadFile(path.c_str()), 0);
+    }
     std::remove(path.c_str());
     *roots = p.GetNodeCount();
     return p.GetReadErrors();
@@ -85,9 +87,9 @@ TEST_F(ReadErrorsTest, AFileTooLargeForMemoryFailsAndSaysWhereReadingStopped) {
   ASSERT_TRUE(kstest::WriteFile(path, text));
   KsSetLocalHeapLimit(3 * KsLocalHeap::kBlockSize);
   KsPartition p;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(p.ReadFile(path.c_str()), 1);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capture.Take();
   KsResetReads();
   EXPECT_EQ(err, "Local Heap Allocation Error!!\n");
   EXPECT_EQ(p.GetNodeCount(), 0);  // nothing of a half-read world
@@ -96,9 +98,7 @@ TEST_F(ReadErrorsTest, AFileTooLargeForMemoryFailsAndSaysWhereReadingStopped) {
   EXPECT_LT(p.GetReadErrors().failureLine, 50004);
   EXPECT_EQ(KsLocalHeapBytes(), 0u);
   // The same partition reads it whole once memory allows.
-  testing::internal::CaptureStderr();
   EXPECT_EQ(p.ReadFile(path.c_str()), 0);
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(p.GetReadErrors().failure, kKsReadOk);
   EXPECT_EQ(p.GetNodeCount(), 2);
   std::remove(path.c_str());
@@ -108,10 +108,11 @@ TEST_F(ReadErrorsTest, AFailedOpenSaysWhy) {
   KsPartition p;
   EXPECT_EQ(p.ReadFile((testing::TempDir() + "ks_read_errors_none.wrl").c_str()), 1);
   EXPECT_EQ(p.GetReadErrors().failure, kKsReadNotFound);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(p.ReadFile(testing::TempDir().c_str()), 1);
-  EXPECT_EQ(p.ReadFile("NUL"), 1);
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    EXPECT_EQ(p.ReadFile(testing::TempDir().c_str()), 1);
+    EXPECT_EQ(p.ReadFile("NUL"), 1);
+  }
   EXPECT_EQ(p.GetReadErrors().failure, kKsReadNotRegular);
 }
 
@@ -141,9 +142,9 @@ TEST_F(ReadErrorsTest, ReplacedNumbersAreToldOncePerFileWithACount) {
   const std::string path = testing::TempDir() + "ks_read_errors_floats.wrl";
   ASSERT_TRUE(kstest::WriteFile(path, "#VRML V2.0 utf8\n" + body));
   KsPartition p;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(p.ReadFile(path.c_str()), 0);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capture.Take();
   EXPECT_EQ(err,
             // The library file's, when its read ends: one of each kind.
             "KsParseFloat()\n  Warning : 1e40 and 1 more number are out of the float range, "
@@ -159,9 +160,8 @@ TEST_F(ReadErrorsTest, ReplacedNumbersAreToldOncePerFileWithACount) {
   std::remove(lib.c_str());
 
   // Outside a read each is told at once, as before.
-  testing::internal::CaptureStderr();
   EXPECT_EQ(KsParseFloat("-1e39"), -FLT_MAX);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsParseFloat()\n  Warning : -1e39 is out of the float range, read as -3.40282e+38.\n");
 }
 

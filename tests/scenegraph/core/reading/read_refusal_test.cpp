@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/memory/heap_count.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
@@ -41,9 +42,9 @@ Outcome ReadAsFile(const std::string& name, const std::string& body) {
   const size_t start = KsHeapHeld();
   KsResetHeapPeak();
   KsPartition p;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   out.result = p.ReadFile(path.c_str());
-  out.err = testing::internal::GetCapturedStderr();
+  out.err = capture.Take();
   out.peak = (int64_t)KsHeapPeak() - (int64_t)start;
   out.failure = p.GetReadErrors().failure;
   out.roots = p.GetNodeCount();

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/reading/word_convert.h"
 
 TEST(WordConvert, KeywordIndex) {
@@ -191,9 +192,9 @@ TEST(WordConvert, ParseFloatClampsOverflowAndWarns) {
       {"-nan", 0.0f, true},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     const float v = KsParseFloat(c.text);
-    const std::string warning = testing::internal::GetCapturedStderr();
+    const std::string warning = capture.Take();
     EXPECT_EQ(std::memcmp(&v, &c.value, sizeof v), 0) << c.text << " gave " << v;
     EXPECT_EQ(!warning.empty(), c.warns) << c.text << ": " << warning;
     if (c.warns) {

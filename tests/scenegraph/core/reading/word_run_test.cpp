@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/fields/mf_fields.h"
 #include "scenegraph/core/partition/read_context.h"
 #include "scenegraph/core/reader_test_util.h"
@@ -208,9 +209,9 @@ TEST(WordRuns, FieldsReadRunsAsTheyReadNodes) {
         kstest::Parsed parsed(list, pack == 1);
         std::unique_ptr<KsField> field(kinds[k]());
         KsWordNode cursor = KsMakeCursor(parsed.root());
-        testing::internal::CaptureStderr();
+        kstest::DiagnosticsCapture capture;
         field->Realize(nullptr, &cursor);
-        messages[pack] = testing::internal::GetCapturedStderr();
+        messages[pack] = capture.Take();
         EXPECT_EQ(KsCursorWord(&cursor), nullptr);
         kstest::TextStream out;
         field->Print(&out, 0);
@@ -251,9 +252,9 @@ TEST(WordRuns, NodesThatCannotBeMadeFailTheReadAndSayWhere) {
   {
     KsReadErrorScope scope(&errors);
     KsSetLocalHeapLimit(KsLocalHeapBytes());
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     const KsWordNode* words = group->child;
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = capture.Take();
     EXPECT_EQ(words, nullptr);
     EXPECT_NE(said.find("Local Heap Allocation Error!!"), std::string::npos);
   }
@@ -276,9 +277,10 @@ TEST(WordRuns, ReadAllowanceCountsRunsWithoutMakingTheirNodes) {
     {
       KsReadAllowanceScope scope(parsed.root());
       // More than the floor: the file's words are counted into the limit.
-      testing::internal::CaptureStderr();
-      EXPECT_FALSE(KsReadChargeSteps(int64_t(1) << 40));
-      testing::internal::GetCapturedStderr();
+      {
+        kstest::DiagnosticsCapture quiet;
+        EXPECT_FALSE(KsReadChargeSteps(int64_t(1) << 40));
+      }
       limits[pack] = KsReadStepLimit();
     }
     if (pack == 1) {

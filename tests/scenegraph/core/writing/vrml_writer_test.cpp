@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/writing/out_stream.h"
 #include "scenegraph/core/proto_test_util.h"
 #include "scenegraph/core/reader_test_util.h"
@@ -268,10 +269,9 @@ TEST_F(WriterTest, NodeHoldingItselfIsWrittenAsUseOrRefusedWhenNameless) {
   loop->SetRefCount(1);
   {
     TextStream out;
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(scene.Write(&out, 0), 1);
-    EXPECT_TRUE(kstest::Contains(testing::internal::GetCapturedStderr(),
-                                 "KsNode::Write()\n  Nesting too deep.\n"));
+    EXPECT_TRUE(kstest::Contains(capture.Take(), "KsNode::Write()\n  Nesting too deep.\n"));
   }
   loop->SetRefCount(2);
   static_cast<kstest::PartitionProbe*>(loop)->children.Set(0, nullptr);

@@ -10,6 +10,7 @@
 #include "graphics/draw2d/clip2d.h"
 #include "graphics/primitives/sky.h"
 #include "graphics/state3d/state3d.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/nodes/render_test_util.h"
 #include "scenegraph/core/events/scene_clock.h"
 #include "scenegraph/nodes/bindable/bindable_nodes.h"
@@ -82,9 +83,9 @@ TEST_F(BindableTest, FirstViewpointBindsAndLaterOnesWaitForBind) {
   EXPECT_EQ(rb->log, (std::vector<std::string>{"TRUE", "time " + std::to_string(2.5f)}));
   EXPECT_TRUE(ra->log.empty());
 
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(b->ExecSpecialEvent("wobble", &off, nullptr), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsViewpoint::ExecSpecialEvent()\n  Unknown Event wobble is detected.\n");
 }
 
@@ -173,10 +174,10 @@ TEST_F(BindableTest, FogAndBackgroundBindAndLeaveNoneWhenReleased) {
   EXPECT_EQ(rg->log.size(), 2u);
   EXPECT_EQ(rc->log, (std::vector<std::string>{"TRUE"}));  // no bindTime
 
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(f->ExecSpecialEvent("odd", &on, nullptr), 1);
   EXPECT_EQ(b->ExecSpecialEvent("odd", &on, nullptr), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "  Unknown Event odd is detected.\n"
             "KsBackground::ExecSpecialEvent()\n  Unknown Event odd is detected.\n");
   delete scene;
@@ -195,9 +196,9 @@ TEST_F(BindableTest, NavigationInfoPassesBindOnAndReportsWithItsOwnHeader) {
   off.Set(KS_FALSE);
   EXPECT_EQ(n->AcceptEvent("bind", &off, nullptr), 0);
   EXPECT_EQ(r->log, (std::vector<std::string>{"FALSE"}));
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(n->ExecSpecialEvent("jump", &off, nullptr), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsNavigaionInfo::ExecSpecialEvent()\n  Unknown Event jump is detected.\n");
 }
 

@@ -6,6 +6,7 @@
 
 #include "graphics/software/screen.h"
 #include "graphics/state3d/state3d.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/nodes/render_test_util.h"
 #include "scenegraph/nodes/geometry/geometry_solids.h"
 
@@ -282,9 +283,10 @@ class WorldPictureTest : public kstest::RenderTest {
   unsigned int PaintFile(const std::string& path) {
     delete scene;
     scene = new KsPartition;
-    testing::internal::CaptureStderr();
-    scene->ReadFile(path.c_str());
-    testing::internal::GetCapturedStderr();
+    {
+      kstest::DiagnosticsCapture quiet;
+      scene->ReadFile(path.c_str());
+    }
     PwSetLighting(0);
     PwScreenClear();
     const unsigned int background = surface.At(0, 0);

@@ -7,6 +7,7 @@
 
 #include "graphics/software/screen.h"
 #include "graphics/state3d/state3d.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/nodes/render_test_util.h"
 #include "scenegraph/nodes/grouping/grouping_nodes.h"
 #include "scenegraph/nodes/geometry/point_line_face_sets.h"
@@ -401,10 +402,9 @@ TEST_F(SetsTest, SegmentStartsAreListedUpToTheirCapacity) {
   std::string text = "IndexedFaceSet { coordIndex [";
   for (int i = 0; i < 300; ++i) text += "0 -1 ";
   Read(text + "] }");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(Root<KsIndexedFaceSet>()->GetNumSegment(starts, &count), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsIndexedFaceSet::GetNumSegment()\n  Too Many Segments.\n");
+  EXPECT_EQ(capture.Take(), "KsIndexedFaceSet::GetNumSegment()\n  Too Many Segments.\n");
   EXPECT_EQ(count, KS_SEGMENT_CAPACITY);
   EXPECT_EQ(starts[255], 510);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_containment.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/object/node_scanner.h"
@@ -135,13 +136,13 @@ TEST_F(GroupingTest, BoxesOfGroupsTransformsAndShapes) {
 TEST_F(GroupingTest, ShapeWithoutABoxedGeometryReports) {
   KsVec3f lo, hi;
   KsShape* s = Read<KsShape>("Shape { }");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(s->GetBoundingBox(&lo, &hi), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   s = Read<KsShape>("Shape { geometry Material { } }");
-  testing::internal::CaptureStderr();
+  capture.Take();  // only what follows is checked
   EXPECT_EQ(s->GetBoundingBox(&lo, &hi), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsShape::GetBoundingBox()\n  Failed to calculate bounding box of\n  geometry node.\n"
             "    geometry node type = KsMaterial\n");
 }
@@ -188,27 +189,26 @@ TEST_F(GroupingTest, LodChoosesTheLevelForTheDistance) {
 
   lod = Read<KsLOD>("LOD { range [ 10 ] level Group { } }");
   KsVec3f far(0, 0, 15);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(lod->SelectLevel(identity, &far), nullptr);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_TRUE(Contains(err, "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 1\n")) << err;
   lod = Read<KsLOD>("LOD { }");
-  testing::internal::CaptureStderr();
+  capture.Take();  // only what follows is checked
   EXPECT_EQ(lod->SelectLevel(identity, nullptr), nullptr);
-  EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), "Index Out Of Range."));
+  EXPECT_TRUE(Contains(capture.Take(), "Index Out Of Range."));
 }
 
 TEST_F(GroupingTest, SwitchChoosesItsChoice) {
   KsSwitch* sw = Read<KsSwitch>("Switch { choice [ Group { } Shape { } ] }");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(sw->GetChosen(), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   sw->whichChoice.Set(1);
   EXPECT_STREQ(sw->GetChosen()->GetClassName(), "KsShape");
   sw->whichChoice.Set(3);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(sw->GetChosen(), nullptr);
-  EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(),
+  EXPECT_TRUE(Contains(capture.Take(),
                        "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 3\n  Maximum   2\n"));
 }
 
@@ -233,10 +233,9 @@ TEST_F(GroupingTest, AddAndRemoveChildrenChangeTheChildren) {
   nodes.Set(0, nullptr);
   // Any other value is not an event of the group.
   KsSFInt number;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(g->AcceptEvent("addChildren", &number, nullptr), 1);
-  EXPECT_TRUE(
-      Contains(testing::internal::GetCapturedStderr(), "  Special Event is not defined.\n"));
+  EXPECT_TRUE(Contains(capture.Take(), "  Special Event is not defined.\n"));
 }
 
 TEST_F(GroupingTest, AddChildCanMakeACycleThatScanSurvives) {
@@ -298,9 +297,7 @@ TEST_F(GroupingTest, NoNodeBecomesItsOwnDescendant) {
     for (const char* name : c.given) given.push_back(scene->FindLabel(name));
     KsMFNode event;
     event.Set(static_cast<int>(given.size()), given.data());
-    testing::internal::CaptureStderr();
-    target->AcceptEvent(c.event, &event, nullptr);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = kstest::Said([&] { target->AcceptEvent(c.event, &event, nullptr); });
     event.Set(0, nullptr);
     KsMFNode* list = std::strcmp(c.target, "S") == 0   ? &static_cast<KsSwitch*>(target)->choice
                      : std::strcmp(c.target, "L") == 0 ? &static_cast<KsLOD*>(target)->level
@@ -333,9 +330,10 @@ TEST_F(GroupingTest, TheChildCheckIsLinearAndReadingNeedsNone) {
   KsMFNode event;
   KsNode* const give[] = {top};
   event.Set(1, give);
-  testing::internal::CaptureStderr();
-  leaf->AcceptEvent("addChildren", &event, nullptr);
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    leaf->AcceptEvent("addChildren", &event, nullptr);
+  }
   event.Set(0, nullptr);
   EXPECT_EQ(leaf->GetChildren()->GetCount(), 0);
   // Groups and shapes on the way down, each once.
@@ -353,9 +351,9 @@ TEST_F(GroupingTest, TheChildCheckIsLinearAndReadingNeedsNone) {
   KsResetContainmentChecks();
   KsNode* root = groups[0];
   event.Set(1, &root);
-  testing::internal::CaptureStderr();
-  groups[chain - 1]->AcceptEvent("addChildren", &event, nullptr);
-  EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), "cannot be its child"));
+  EXPECT_TRUE(Contains(
+      kstest::Said([&] { groups[chain - 1]->AcceptEvent("addChildren", &event, nullptr); }),
+      "cannot be its child"));
   event.Set(0, nullptr);
   EXPECT_EQ(groups[chain - 1]->children.GetCount(), 0);
   EXPECT_EQ(KsGetContainmentVisits(), chain);
@@ -375,26 +373,25 @@ TEST_F(GroupingTest, ColorReadsUnderEitherName) {
   event.Set(1, &green);
   EXPECT_EQ(b->AcceptEvent("set_color", &event, nullptr), 0);
   EXPECT_EQ(KsNode::GetColor(b, 0)->g, 1.0f);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(KsNode::GetColor(b, 1), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsNode::GetColor()\n  Index 1 is out of range.\n  Maximum 1\n");
+  EXPECT_EQ(capture.Take(), "KsNode::GetColor()\n  Index 1 is out of range.\n  Maximum 1\n");
 }
 
 TEST_F(GroupingTest, TypedAccessorsOnTheDataNodes) {
   KsNode* n = Read<KsNode>("Normal { vector [ 0 0 1 ] }");
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(KsNode::GetCoord(n, 0), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(capture.Take(),
             "KsNode::GetCoord()\n  Source node is not a Coordinate node.\n  KsNormal is given.\n");
   EXPECT_EQ(KsNode::GetNormal(n, 0)->z, 1.0f);
   EXPECT_EQ(KsNode::GetMFVec3f(n)->GetCount(), 1);
   KsNode* tc = Read<KsNode>("TextureCoordinate { point [ 0.5 0.25 ] }");
   EXPECT_EQ(KsNode::GetTexCoord(tc, 0)->y, 0.25f);
   EXPECT_EQ(KsNode::GetMFVec2f(tc)->GetCount(), 1);
-  testing::internal::CaptureStderr();
+  capture.Take();  // only what follows is checked
   EXPECT_EQ(KsNode::GetTexCoord(tc, -1), nullptr);
-  EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), "KsMFVec2f::Get()\n"));
+  EXPECT_TRUE(Contains(capture.Take(), "KsMFVec2f::Get()\n"));
 }
 
 TEST_F(GroupingTest, FontStyleCacheGoesStaleOnChange) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/core/partition/partition.h"
 #include "scenegraph/core/events/router.h"
@@ -37,9 +38,9 @@ class InterpolatorTest : public testing::Test {
   int Send(KsNode* node, float fraction) {
     KsSFFloat f;
     f.Set(fraction);
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     int result = node->AcceptEvent("set_fraction", &f, nullptr);
-    err = testing::internal::GetCapturedStderr();
+    err = capture.Take();
     return result;
   }
   std::string err;
@@ -238,22 +239,17 @@ TEST_F(InterpolatorTest, EventsWithoutRoutesOrOfTheWrongKind) {
   EXPECT_EQ(err, "");
   KsSFFloat f;
   f.Set(0.5f);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(lone->ExecSpecialEvent("bogus", &f, nullptr), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  testing::internal::CaptureStderr();
+  EXPECT_EQ(capture.Take(), "");
   EXPECT_EQ(routed->ExecSpecialEvent("bogus", &f, nullptr), KS_ERR);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "KsScalarInterpolator::ExecSpecialEvent()\n Unknown Event : bogus\n");
+  EXPECT_EQ(capture.Take(), "KsScalarInterpolator::ExecSpecialEvent()\n Unknown Event : bogus\n");
   // A route can bring any type under the name fraction.
   KsSFInt wrong;
   wrong.Set(1);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(routed->ExecSpecialEvent("fraction", &wrong, nullptr), KS_ERR);
-  EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), " Fraction must be SFFloat"));
-  testing::internal::CaptureStderr();
+  EXPECT_TRUE(Contains(capture.Take(), " Fraction must be SFFloat"));
   EXPECT_EQ(routed->ExecSpecialEvent("fraction", nullptr, nullptr), KS_ERR);
-  testing::internal::GetCapturedStderr();
   // "keys" and "values" name the same fields as "key" and "keyValue".
   EXPECT_EQ(Send(routed, 0.5f), 0);
   EXPECT_EQ(static_cast<KsMaterial*>(p.FindLabel("M"))->transparency.Get(), 0.5f);
@@ -308,9 +304,9 @@ TEST_F(InterpolatorTest, ClassesInstancesAndKeywords) {
 
 TEST_F(InterpolatorTest, RoutesThroughInterpolatorsFromAFile) {
   KsPartition p;
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   ASSERT_EQ(p.ReadFile((kNodesData + "interpolator_routes.wrl").c_str()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.Take(), "");
   EXPECT_EQ(p.GetRouter()->GetRouteCount(), 12);
   KsTransform* t = static_cast<KsTransform*>(p.FindLabel("T"));
   KsTransform* t2 = static_cast<KsTransform*>(p.FindLabel("T2"));

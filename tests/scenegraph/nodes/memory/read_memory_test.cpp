@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/core/object/node_factory.h"
 #include "scenegraph/nodes/node_library_state.h"
 #include "support/memory/counted_new.h"
@@ -48,13 +49,13 @@ class ReadMemoryTest : public testing::Test {
   // held before, and what it left held (kept, when asked).
   std::string Read(KsPartition* scene, const std::string& path, size_t* peak, int expect = 0,
                    long long* kept = nullptr) {
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     const size_t before = kstest::HeldBytes();
     kstest::ResetPeak();
     EXPECT_EQ(scene->ReadFile(path.c_str()), expect) << path;
     if (kept) *kept = (long long)kstest::HeldBytes() - (long long)before;
     *peak = kstest::PeakBytes() - before;
-    return testing::internal::GetCapturedStderr();
+    return capture.Take();
   }
 };
 
@@ -194,7 +195,7 @@ TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) 
     // room of its queues) is there before the second read.
     for (int pass = 0; pass < 2; ++pass) {
       KsPartition* scene = new KsPartition;
-      testing::internal::CaptureStderr();
+      kstest::DiagnosticsCapture capture;
       const size_t before = kstest::HeldBytes();
       kstest::ResetPeak();
       kstest::SetThrowingCeiling(before + c.room);
@@ -202,7 +203,7 @@ TEST_F(ReadMemoryTest, AReadUnderACeilingFailsAsTooLargeAndGivesEverythingBack) 
       kstest::SetThrowingCeiling(0);
       const size_t after = kstest::HeldBytes();
       const size_t peak = kstest::PeakBytes() - before;
-      const std::string err = testing::internal::GetCapturedStderr();
+      const std::string err = capture.Take();
       EXPECT_EQ(scene->GetReadErrors().failure, kKsReadTooLarge) << c.name;
       EXPECT_EQ(CountOf(err, kTooLarge), 1) << c.name;
       EXPECT_LE(peak, c.room) << c.name;
@@ -257,13 +258,13 @@ TEST_F(ReadMemoryTest, EveryHostileClassIsBoundedByTheOneMeasure) {
     int result = 0;
     {
       KsPartition scene;
-      testing::internal::CaptureStderr();
+      kstest::DiagnosticsCapture capture;
       const size_t before = kstest::HeldBytes();
       kstest::ResetPeak();
       result = scene.ReadFile(path.c_str());
       kept = (long long)kstest::HeldBytes() - (long long)before;
       peak = kstest::PeakBytes() - before;
-      const std::string err = testing::internal::GetCapturedStderr();
+      const std::string err = capture.Take();
       if (result != 0) {
         const bool work = c.refusal == kKsReadTooComplex;
         EXPECT_EQ(scene.GetReadErrors().failure, c.refusal) << c.name;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/state3d/state3d.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/nodes/render_test_util.h"
 #include "scenegraph/nodes/geometry/geometry_solids.h"
 #include "scenegraph/nodes/grouping/grouping_nodes.h"
@@ -71,10 +72,10 @@ class RenderTraversalTest : public kstest::RenderTest {
       root->Ref();
     }
     log.clear();
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     KsMatrix identity;
     int r = KsTraverseNode(root, &identity);
-    std::string e = testing::internal::GetCapturedStderr();
+    std::string e = capture.Take();
     if (err) *err = e;
     return r;
   }

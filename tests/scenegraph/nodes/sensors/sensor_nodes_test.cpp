@@ -11,6 +11,7 @@
 
 #include "graphics/primitives/sorted_list.h"
 #include "graphics/state3d/state3d.h"
+#include "scenegraph/core/diagnostics_capture.h"
 #include "scenegraph/nodes/render_test_util.h"
 #include "scenegraph/core/events/drag_sensor.h"
 #include "scenegraph/core/events/router.h"
@@ -98,10 +99,10 @@ class SensorTest : public kstest::RenderTest {
     PwPose eye = {0.0f, 0.0f, -10.0f, 0, 0, 0};
     PwSetEye(&eye);
     PwPickClear();
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     EXPECT_EQ(scene->TraverseFromRoot(), 0);
     PwFlushSorted();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Take(), "");
   }
 };
 
@@ -140,9 +141,9 @@ TEST_F(SensorTest, MembersInOrderWithTheirDefaultsAndClassKinds) {
     for (int i = 0; i < node->GetMemberCount(); ++i) EXPECT_EQ(node->GetMember(i)->noEventIn, 0);
     EXPECT_EQ(node->IsPointingSensor(), row.pointing);
     EXPECT_EQ(node->IsDragSensor(), row.drag);
-    testing::internal::CaptureStderr();
+    kstest::DiagnosticsCapture capture;
     KsNode* copy = node->Duplicate();
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.Take();
     EXPECT_EQ(copy != nullptr, row.duplicates);
     if (copy) {
       EXPECT_STREQ(copy->GetClassName(), row.cls);
@@ -309,9 +310,10 @@ TEST_F(SensorTest, TouchSendsTouchTimeAlongRoutesFromAPickedFrame) {
   EXPECT_EQ(t->startTime.Get(), 9.0f);
   EXPECT_EQ(r->Joined(), "touchTime 3.5000; touchTime 9.0000; ");
   // The event is not a member: nothing of the sensor was set or added.
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Label<KsTouchSensor>("S")->LookUpMember("touchTime"), nullptr);
-  testing::internal::GetCapturedStderr();
+  {
+    kstest::DiagnosticsCapture quiet;
+    EXPECT_EQ(Label<KsTouchSensor>("S")->LookUpMember("touchTime"), nullptr);
+  }
   EXPECT_EQ(Label<KsTouchSensor>("S")->GetMemberCount(), 1);
 
   // Outside the box nothing is picked, in this frame or the next.
@@ -508,10 +510,10 @@ TEST_F(SensorTest, EventsReachMembersAndUnknownNamesGetTheBaseReport) {
   KsSFBool on;
   on.Set(KS_TRUE);
   EXPECT_EQ(Label<KsSphereSensor>("S")->AcceptEvent("autoOffset_changed", &on, nullptr), 0);
-  testing::internal::CaptureStderr();
+  kstest::DiagnosticsCapture capture;
   EXPECT_EQ(t->AcceptEvent("set_fraction", &value, nullptr), 1);
   EXPECT_EQ(Label<KsPlaneSensor>("P")->AcceptEvent("translation", &value, nullptr), 1);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = capture.Take();
   EXPECT_TRUE(
       Contains(err,
                "KsNode::AcceptEvent()\nNode has no event.\n  Tag received   : set_fraction\n"
