@@ -7,7 +7,8 @@
 #include <cstddef>
 
 // Messages a file can make repeat without end (a node drawn on many paths
-// every frame, a route cycle run every tick): each kind is posted at most
+// every frame, a route cycle run every tick, each copy of a PROTO saying
+// what its declaration got wrong): each kind is posted at most
 // five times in the life of the process, so a small file cannot write
 // megabytes.
 enum KsRepeatedMessage {
@@ -16,10 +17,13 @@ enum KsRepeatedMessage {
   kKsSayFaceSetCoordinate,
   kKsSayLineSetCoordinate,
   kKsSayElevationHeight,
-  kKsSayIndexRange,     // a list's own message of an index it does not have
-  kKsSayDroppedEvent,   // an event past the cascade's bounds
-  kKsSayHolderRefused,  // a node refused as a child of one it holds
-  kKsSayBaseTraverse,   // a node drawn that has no drawing of its own
+  kKsSayIndexRange,        // a list's own message of an index it does not have
+  kKsSayDroppedEvent,      // an event past the cascade's bounds
+  kKsSayHolderRefused,     // a node refused as a child of one it holds
+  kKsSayBaseTraverse,      // a node drawn that has no drawing of its own
+  kKsSayMemberOverflow,    // a node given more fields than its table holds
+  kKsSayEventInOverflow,   // a node given more eventIns than its table holds
+  kKsSayUnboundInterface,  // a PROTO's field or event that its body does not use
   kKsRepeatedMessageKinds
 };
 

@@ -198,7 +198,7 @@ static void ClaimScratch(KsNode* node, int memberCount, const KsMemberTable* mem
 
 int KsNode::RegisterMember(const char* name, KsField* field, int noEvents) {
   if (memberCount_ >= KS_MAX_MEMBERS) {
-    KsDiagnose("KsNode::RegisterMember\n  Member Table Overflow.\n");
+    KsDiagnoseRepeated(kKsSayMemberOverflow, "KsNode::RegisterMember\n  Member Table Overflow.\n");
     return 1;
   }
   ClaimScratch(this, memberCount_, members_, eventInCount_, eventIns_);
@@ -220,7 +220,7 @@ int KsNode::RegisterEventIn(const char* name) {
     if (name && s.members[i].name && std::strcmp(s.members[i].name, name) == 0)
       s.members[i].noEventIn = 0;
   if (eventInCount_ >= KS_MAX_MEMBERS) {
-    KsDiagnose("KsNode::RegisterEventIn\n  Event Table Overflow.\n");
+    KsDiagnoseRepeated(kKsSayEventInOverflow, "KsNode::RegisterEventIn\n  Event Table Overflow.\n");
     return 1;
   }
   s.eventIns[eventInCount_].name = name;

@@ -306,12 +306,12 @@ int KsPartition::OwnerMemberChanged(const char* name, KsField* field) {
     }
   }
   if (!taken) {
-    KsDiagnose(
-        "KsPartition::OwnerMemberChanged()\n"
-        "  IS target not found.(Maybe not used)\n"
-        "  Export Name = %s\n"
-        "  Field Type = %s\n",
-        name, field ? field->GetClassName() : "");
+    KsDiagnoseRepeated(kKsSayUnboundInterface,
+                       "KsPartition::OwnerMemberChanged()\n"
+                       "  IS target not found.(Maybe not used)\n"
+                       "  Export Name = %s\n"
+                       "  Field Type = %s\n",
+                       name, field ? field->GetClassName() : "");
   }
   return 0;
 }

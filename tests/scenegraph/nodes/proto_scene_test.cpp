@@ -128,3 +128,61 @@ TEST_F(ProtoSceneTest, CorpusProtosAreRealised) {
 }
 
 }  // namespace
+
+// What a PROTO's declaration gets wrong is said by each of its copies, and
+// an unused field by every event it is sent: a small file would write
+// megabytes. Each such message is said five times in all.
+TEST_F(ProtoSceneTest, WhatEveryCopyOfAProtoSaysIsSaidFiveTimes) {
+  auto lines = [](int n, const char* kind, const char* value) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += kind + std::to_string(i) + value;
+    return t;
+  };
+  struct Case {
+    std::string text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"PROTO P [ " + lines(300, "field SFBool f", " TRUE ") +
+           "] { Group { } }\nP { } P { } P { }\n",
+       "KsNode::RegisterMember\n  Member Table Overflow.\n"},
+      {"PROTO P [ " + lines(300, "eventIn SFBool e", " ") + "] { Group { } }\nP { } P { } P { }\n",
+       "KsNode::RegisterEventIn\n  Event Table Overflow.\n"},
+      {"PROTO P [ field SFInt n 1 ] { Group { } }\n" + std::string(40, ' ') +
+           [] {
+             std::string t;
+             for (int i = 0; i < 40; ++i) t += "P { } ";
+             return t;
+           }(),
+       "KsPartition::OwnerMemberChanged()\n  IS target not found.(Maybe not used)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    KsResetDiagnostics();
+    KsPartition p;
+    const std::string said = Realize(p, c.text);
+    size_t times = 0;
+    for (size_t at = said.find(c.said); at != std::string::npos; at = said.find(c.said, at + 1))
+      ++times;
+    EXPECT_EQ(times, 5u) << said.substr(0, 500);
+  }
+  // The same for a field sent events every tick.
+  KsResetDiagnostics();
+  KsPartition p;
+  Realize(p, "PROTO Q [ exposedField SFInt v 0 ] { Group { } }\nDEF I Q { }\n");
+  KsNode* instance = p.FindLabel("I");
+  ASSERT_NE(instance, nullptr);
+  const std::string said = kstest::Said([&] {
+    for (int tick = 0; tick < 20; ++tick) {
+      KsSFInt value;
+      value.Set(tick);
+      instance->AcceptEvent("set_v", &value, nullptr);
+    }
+  });
+  size_t times = 0;
+  for (size_t at = said.find("IS target not found"); at != std::string::npos;
+       at = said.find("IS target not found", at + 1))
+    ++times;
+  EXPECT_GE(times, 1u);
+  EXPECT_LE(times, 5u);
+}
