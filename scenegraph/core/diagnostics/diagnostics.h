@@ -7,8 +7,9 @@
 #include <cstddef>
 
 // Messages a file can make repeat without end (a node drawn on many paths
-// every frame, a route cycle run every tick, each copy of a PROTO saying
-// what its declaration got wrong): each kind is posted at most
+// every frame, a route run every tick to an event its target lacks, each
+// copy of a PROTO saying what its declaration got wrong): each kind is
+// posted at most
 // five times in the life of the process, so a small file cannot write
 // megabytes.
 enum KsRepeatedMessage {
@@ -23,7 +24,11 @@ enum KsRepeatedMessage {
   kKsSayBaseTraverse,      // a node drawn that has no drawing of its own
   kKsSayMemberOverflow,    // a node given more fields than its table holds
   kKsSayEventInOverflow,   // a node given more eventIns than its table holds
-  kKsSayUnboundInterface,  // a PROTO's field or event that its body does not use
+  kKsSayInterfaceBinding,  // a PROTO's field its body does not use, or cannot take
+  kKsSayUnknownEvent,      // an event sent to a node that has no such event
+  kKsSayEventType,         // an event of a type its target does not take
+  kKsSayFractionRange,     // an interpolator's fraction outside its keys
+  kKsSayChangeRefused,     // a node that refused a new value of its field
   kKsRepeatedMessageKinds
 };
 

@@ -52,7 +52,9 @@ int KsField::ValueChanged() {
   if (owner_ != nullptr) {
     owner_->InvalidateCache();
     if (owner_->OwnerMemberChanged(memberName_, this) != 0) {
-      KsDiagnose("Warning   KsField::ValueChanged()\n  OwnerMemberChanged returned KS_ERR.\n");
+      KsDiagnoseRepeated(
+          kKsSayChangeRefused,
+          "Warning   KsField::ValueChanged()\n  OwnerMemberChanged returned KS_ERR.\n");
     }
   }
   if (noPropagate_ != 0) return 0;
@@ -63,11 +65,11 @@ int KsField::ValueChanged() {
 int KsField::CopyTo(KsField* target) {
   if (target != nullptr && std::strcmp(GetClassName(), target->GetClassName()) == 0)
     return ExecCopyTo(target);
-  KsDiagnose(
-      "KsField::CopyTo()\n"
-      "  Attempted to copy between different types.\n"
-      "  Original : %s\n"
-      "  Target   : %s\n",
-      GetClassName(), target ? target->GetClassName() : "(null)");
+  KsDiagnoseRepeated(kKsSayEventType,
+                     "KsField::CopyTo()\n"
+                     "  Attempted to copy between different types.\n"
+                     "  Original : %s\n"
+                     "  Target   : %s\n",
+                     GetClassName(), target ? target->GetClassName() : "(null)");
   return 1;
 }

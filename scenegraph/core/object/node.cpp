@@ -435,13 +435,13 @@ int KsNode::AcceptEvent(const char* name, KsField* field, KsNode* source) {
     if (ExecSpecialEvent(normal.c_str(), field, source) != 0) return 1;
   }
   if (!taken) {
-    KsDiagnose(
-        "KsNode::AcceptEvent()\n"
-        "Node has no event.\n"
-        "  Tag received   : %s\n"
-        "  Field Received : %s\n"
-        "  Accepter       : %s\n",
-        name ? name : "", field ? field->GetClassName() : "", GetClassName());
+    KsDiagnoseRepeated(kKsSayUnknownEvent,
+                       "KsNode::AcceptEvent()\n"
+                       "Node has no event.\n"
+                       "  Tag received   : %s\n"
+                       "  Field Received : %s\n"
+                       "  Accepter       : %s\n",
+                       name ? name : "", field ? field->GetClassName() : "", GetClassName());
     return 1;
   }
   return 0;

@@ -289,24 +289,25 @@ int KsPartition::OwnerMemberChanged(const char* name, KsField* field) {
       if (work.Charge(values, name) != 0 || !KsReadAllows()) break;
       KsField* target = is->innerNode ? is->innerNode->LookUpMember(is->innerMember) : nullptr;
       if (!target) {
-        KsDiagnose(
-            "KsPartition::OwnerMemberChanged()\n"
-            "  Target does not have requested member.\n"
-            "  Tag = %s\n"
-            "  Export Name = %s\n"
-            "  Field Type = %s\n"
-            "  Target Node Type = %s\n",
-            is->innerMember, name, field->GetClassName(),
-            is->innerNode ? is->innerNode->GetClassName() : "");
+        KsDiagnoseRepeated(kKsSayInterfaceBinding,
+                           "KsPartition::OwnerMemberChanged()\n"
+                           "  Target does not have requested member.\n"
+                           "  Tag = %s\n"
+                           "  Export Name = %s\n"
+                           "  Field Type = %s\n"
+                           "  Target Node Type = %s\n",
+                           is->innerMember, name, field->GetClassName(),
+                           is->innerNode ? is->innerNode->GetClassName() : "");
         return 1;
       }
       if (field->CopyTo(target) != 0) {
-        KsDiagnose("KsPartition::OwnerMemberChanged()\n  Copy Failed.\n");
+        KsDiagnoseRepeated(kKsSayInterfaceBinding,
+                           "KsPartition::OwnerMemberChanged()\n  Copy Failed.\n");
       }
     }
   }
   if (!taken) {
-    KsDiagnoseRepeated(kKsSayUnboundInterface,
+    KsDiagnoseRepeated(kKsSayInterfaceBinding,
                        "KsPartition::OwnerMemberChanged()\n"
                        "  IS target not found.(Maybe not used)\n"
                        "  Export Name = %s\n"

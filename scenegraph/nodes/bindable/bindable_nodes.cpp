@@ -42,7 +42,8 @@ int SendBindTime(KsNode* node) {
 int IsBindEvent(const char* name) { return name && std::strcmp(name, "bind") == 0; }
 
 void ReportUnknown(const char* header, const char* name) {
-  KsDiagnose("%s  Unknown Event %s is detected.\n", header ? header : "", name ? name : "");
+  KsDiagnoseRepeated(kKsSayUnknownEvent, "%s  Unknown Event %s is detected.\n",
+                     header ? header : "", name ? name : "");
 }
 
 }  // namespace

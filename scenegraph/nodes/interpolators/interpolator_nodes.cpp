@@ -72,7 +72,7 @@ int KsInterpolatorBase::TakeFraction(const char* header, const char* name, KsFie
   *status = 0;
   if (!name || std::strcmp(name, "fraction") != 0) {
     if (!GetRouteList()) return 1;
-    KsDiagnose("%s\n Unknown Event : %s\n", header, name ? name : "");
+    KsDiagnoseRepeated(kKsSayUnknownEvent, "%s\n Unknown Event : %s\n", header, name ? name : "");
     *status = KS_ERR;
     return 1;
   }
@@ -80,8 +80,8 @@ int KsInterpolatorBase::TakeFraction(const char* header, const char* name, KsFie
   if (!GetRouteList()) return 1;
   // A route may bring any type under this name; only a float is a fraction.
   if (!field || std::strcmp(field->GetClassName(), "KsSFFloat") != 0) {
-    KsDiagnose("%s\n Fraction must be SFFloat : %s\n", header,
-               field ? field->GetClassName() : "(null)");
+    KsDiagnoseRepeated(kKsSayEventType, "%s\n Fraction must be SFFloat : %s\n", header,
+                       field ? field->GetClassName() : "(null)");
     *status = KS_ERR;
     return 1;
   }
@@ -118,7 +118,8 @@ int KsInterpolatorBase::BlendBlocks(const char* header, const KsMFVec3f& values,
   int i = 0;
   float w0 = 0.0f, w1 = 0.0f, span = 0.0f;
   if (FindInterval(f, &i, &w0, &w1, &span) != 0) {
-    KsDiagnose("%s\n Fraction seems be out of range : %f\n", header, f);
+    KsDiagnoseRepeated(kKsSayFractionRange, "%s\n Fraction seems be out of range : %f\n", header,
+                       f);
     return KS_ERR;
   }
   const int m = values.GetCount() / key.GetCount();
@@ -239,7 +240,8 @@ int KsOrientationInterpolator::ExecSpecialEvent(const char* name, KsField* field
   int i = 0;
   float w0, w1, span;
   if (FindInterval(f, &i, &w0, &w1, &span) != 0) {
-    KsDiagnose("%s\n Fraction seems to be out of range : %f\n", header, f);
+    KsDiagnoseRepeated(kKsSayFractionRange, "%s\n Fraction seems to be out of range : %f\n", header,
+                       f);
     return KS_ERR;
   }
   const KsRotation* first = keyValue.Get(i);

@@ -181,3 +181,54 @@ TEST_F(EventWorkBoundTest, TheCycleChecksWalksAreChargedToTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Routes the clock runs every frame to events their targets cannot take: a
+// message for each delivery would write without end while the world is
+// open. Each kind is said five times in all, the first deliveries' own.
+TEST_F(EventWorkBoundTest, WhatADeliveryRefusesEveryFrameIsSaidFiveTimes) {
+  KsPartition scene;
+  Read(&scene,
+       "#VRML V2.0 utf8\n"
+       "DEF C TimeSensor { loop TRUE cycleInterval 1 }\n"
+       "DEF G Group { } DEF V Viewpoint { } DEF M Material { } DEF T Transform { }\n"
+       "DEF P PositionInterpolator { key [ 0 0.5 ] keyValue [ 0 0 0, 1 1 1 ] }\n"
+       "DEF O OrientationInterpolator { key [ 0 0.5 ] keyValue [ 0 1 0 0, 0 1 0 1 ] }\n"
+       "ROUTE P.value_changed TO T.set_translation\n"
+       "ROUTE O.value_changed TO T.set_rotation\n"
+       "PROTO Q [ exposedField SFFloat f 0 exposedField SFFloat g 0 ]\n"
+       "  { Transform { scale IS f } }\n"
+       "DEF I Q { }\n"
+       "ROUTE C.fraction_changed TO I.set_f\n"
+       "ROUTE C.fraction_changed TO I.set_g\n"
+       "ROUTE C.fraction_changed TO O.set_fraction\n"
+       "ROUTE C.fraction_changed TO G.set_nosuch\n"
+       "ROUTE C.fraction_changed TO V.set_nosuch\n"
+       "ROUTE C.fraction_changed TO P.set_nosuch\n"
+       "ROUTE C.fraction_changed TO M.set_diffuseColor\n"
+       "ROUTE C.time TO P.set_fraction\n"
+       "ROUTE C.fraction_changed TO P.set_fraction\n");
+  kstest::DiagnosticsCapture capture;
+  for (int f = 0; f < 40; ++f) Frame(&scene);
+  const std::string err = capture.Take();
+  // Each kind's messages; those the world above makes said at least once.
+  const struct {
+    std::vector<const char*> texts;
+    bool made;
+  } kinds[] = {
+      {{"Node has no event.", "Unknown Event"}, true},
+      {{"Attempted to copy between different types.", "Fraction must be SFFloat"}, true},
+      {{"Fraction seems to be out of range", "Fraction seems be out of range"}, true},
+      {{"IS target not found", "Target does not have requested member", "Copy Failed."}, true},
+      {{"OwnerMemberChanged returned KS_ERR."}, false},
+  };
+  for (const auto& kind : kinds) {
+    int said = 0;
+    for (const char* text : kind.texts) said += CountOf(err, text);
+    if (kind.made) EXPECT_GE(said, 1) << kind.texts[0] << "\n" << err;
+    EXPECT_LE(said, kKsRepeatedMessageLimit) << kind.texts[0] << "\n" << err;
+  }
+}
+
+}  // namespace
