@@ -25,7 +25,10 @@ void Deliver(const char* text, size_t length) {
     s.handler(message, s.context);
     return;
   }
+  // Out at once, as stderr promises: a Windows C library may buffer it
+  // when it is a file, and a message must not wait on the next one.
   std::fwrite(text, 1, length, stderr);
+  std::fflush(stderr);
 }
 
 // Most messages fit the stack; a longer one (a long word of the file in it)
