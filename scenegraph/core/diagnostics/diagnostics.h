@@ -22,6 +22,8 @@ enum KsRepeatedMessage {
   kKsSayDroppedEvent,      // an event past the cascade's bounds
   kKsSayHolderRefused,     // a node refused as a child of one it holds
   kKsSayBaseTraverse,      // a node drawn that has no drawing of its own
+  kKsSayZeroAxis,          // a rotation about no axis
+  kKsSayZeroScale,         // a scale by zero
   kKsSayMemberOverflow,    // a node given more fields than its table holds
   kKsSayEventInOverflow,   // a node given more eventIns than its table holds
   kKsSayInterfaceBinding,  // a PROTO's field its body does not use, or cannot take

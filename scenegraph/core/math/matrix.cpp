@@ -118,16 +118,17 @@ void KsMatrix::Scale(float sx, float sy, float sz) {
   }
   Multiply4(matrix_, matrix_, t);
   inverseInvalid_ = 1;
-  KsDiagnose(
-      "KsMatrix::Scale()\n"
-      "  Multiplied by zero.\n"
-      "  Inverted Matrix Does Not Work Any More.\n");
+  KsDiagnoseRepeated(kKsSayZeroScale,
+                     "KsMatrix::Scale()\n"
+                     "  Multiplied by zero.\n"
+                     "  Inverted Matrix Does Not Work Any More.\n");
 }
 
 void KsMatrix::Rotate(float x, float y, float z, float angle) {
   float s = x * x + y * y + z * z;
   if (s == 0.0f) {
-    KsDiagnose("KsMatrix::Rotate\n  Zero Vector is specified for Rotation Axis\n");
+    KsDiagnoseRepeated(kKsSayZeroAxis,
+                       "KsMatrix::Rotate\n  Zero Vector is specified for Rotation Axis\n");
     return;
   }
   if (s <= 0.99f || s >= 1.01f) {

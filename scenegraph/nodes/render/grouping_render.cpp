@@ -54,4 +54,8 @@ int KsLOD::ExecTraverse(KsMatrix* matrix) {
   return KsTraverseNode(SelectLevel(current, eye), matrix);
 }
 
-int KsSwitch::ExecTraverse(KsMatrix* matrix) { return KsTraverseNode(GetChosen(), matrix); }
+// A choice the list does not have is told as the LOD's level is.
+int KsSwitch::ExecTraverse(KsMatrix* matrix) {
+  if (whichChoice.Get() >= choice.GetCount() && !KsTakeRepeatedTurn(kKsSayIndexRange)) return 0;
+  return KsTraverseNode(GetChosen(), matrix);
+}

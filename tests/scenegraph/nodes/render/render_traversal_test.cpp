@@ -410,6 +410,12 @@ TEST_F(RenderSceneTest, WalkWarningsOfANodeUsedOverAndOverAreWrittenFiveTimes) {
       {"Shape { geometry IndexedFaceSet { coord Coordinate { } coordIndex [0 1 2] } }",
        "KsMFVec3f::Get()\n  Index Out Of Range.\n  Requested 0\n  Maximum   0\n"},
       {"LOD { }", "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 0\n  Maximum   0\n"},
+      {"Switch { whichChoice 1 choice Group { } }",
+       "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 1\n  Maximum   1\n"},
+      {"Transform { rotation 0 0 0 1 }",
+       "KsMatrix::Rotate\n  Zero Vector is specified for Rotation Axis\n"},
+      {"Transform { scale 0 1 1 }",
+       "KsMatrix::Scale()\n  Multiplied by zero.\n  Inverted Matrix Does Not Work Any More.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
