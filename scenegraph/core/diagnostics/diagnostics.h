@@ -24,6 +24,7 @@ enum KsRepeatedMessage {
   kKsSayBaseTraverse,      // a node drawn that has no drawing of its own
   kKsSayZeroAxis,          // a rotation about no axis
   kKsSayZeroScale,         // a scale by zero
+  kKsSayNodeType,          // a field holding a node of a type it does not take
   kKsSayMemberOverflow,    // a node given more fields than its table holds
   kKsSayEventInOverflow,   // a node given more eventIns than its table holds
   kKsSayInterfaceBinding,  // a PROTO's field its body does not use, or cannot take

@@ -25,7 +25,8 @@ List* ListOf(KsNode* node, const char* operation, const char* className, const c
              const char* mismatch) {
   if (!node) return nullptr;
   if (!IsClass(node, className)) {
-    KsDiagnose("%s\n%s\n  %s is given.\n", operation, mismatch, node->GetClassName());
+    KsDiagnoseRepeated(kKsSayNodeType, "%s\n%s\n  %s is given.\n", operation, mismatch,
+                       node->GetClassName());
     return nullptr;
   }
   return static_cast<List*>(FirstField(node, listClass));
@@ -35,7 +36,8 @@ template <class List>
 auto ElementOf(List* list, int i, const char* operation) -> decltype(list->Get(i)) {
   if (!list) return nullptr;
   if (i >= list->GetCount()) {
-    KsDiagnose("%s\n  Index %d is out of range.\n  Maximum %d\n", operation, i, list->GetCount());
+    KsDiagnoseRepeated(kKsSayIndexRange, "%s\n  Index %d is out of range.\n  Maximum %d\n",
+                       operation, i, list->GetCount());
     return nullptr;
   }
   return list->Get(i);  // a negative index gets the list's own report
@@ -73,7 +75,8 @@ KsVec2f* KsNode::GetTexCoord(KsNode* node, int i) {
 KsMFVec3f* KsNode::GetMFVec3f(KsNode* node) {
   if (!node) return nullptr;
   if (!IsClass(node, "KsCoordinate") && !IsClass(node, "KsNormal")) {
-    KsDiagnose("KsNode::GetMFVec3f()\n  Node must be KsCoordinate or KsNormal.\n");
+    KsDiagnoseRepeated(kKsSayNodeType,
+                       "KsNode::GetMFVec3f()\n  Node must be KsCoordinate or KsNormal.\n");
     return nullptr;
   }
   return static_cast<KsMFVec3f*>(FirstField(node, "KsMFVec3f"));
@@ -82,7 +85,8 @@ KsMFVec3f* KsNode::GetMFVec3f(KsNode* node) {
 KsMFVec2f* KsNode::GetMFVec2f(KsNode* node) {
   if (!node) return nullptr;
   if (!IsClass(node, "KsTextureCoordinate")) {
-    KsDiagnose("KsNode::GetMFVec2f()\n  Node must be KsTextureCoordinate.\n");
+    KsDiagnoseRepeated(kKsSayNodeType,
+                       "KsNode::GetMFVec2f()\n  Node must be KsTextureCoordinate.\n");
     return nullptr;
   }
   return static_cast<KsMFVec2f*>(FirstField(node, "KsMFVec2f"));
@@ -91,7 +95,7 @@ KsMFVec2f* KsNode::GetMFVec2f(KsNode* node) {
 KsMFColor* KsNode::GetMFColor(KsNode* node) {
   if (!node) return nullptr;
   if (!IsClass(node, "KsColor")) {
-    KsDiagnose("KsNode::GetMFColor()\n  Node must be KsColor.\n");
+    KsDiagnoseRepeated(kKsSayNodeType, "KsNode::GetMFColor()\n  Node must be KsColor.\n");
     return nullptr;
   }
   return static_cast<KsMFColor*>(FirstField(node, "KsMFColor"));

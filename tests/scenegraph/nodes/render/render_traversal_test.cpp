@@ -412,6 +412,9 @@ TEST_F(RenderSceneTest, WalkWarningsOfANodeUsedOverAndOverAreWrittenFiveTimes) {
       {"LOD { }", "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 0\n  Maximum   0\n"},
       {"Switch { whichChoice 1 choice Group { } }",
        "KsMFNode::Get()\n  Index Out Of Range.\n  Requested 1\n  Maximum   1\n"},
+      {"Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] }"
+       " coordIndex [0 1 2] color Normal { } } }",
+       "KsNode::GetMFColor()\n  Node must be KsColor.\n"},
       {"Transform { rotation 0 0 0 1 }",
        "KsMatrix::Rotate\n  Zero Vector is specified for Rotation Axis\n"},
       {"Transform { scale 0 1 1 }",
