@@ -9,9 +9,8 @@
 // Messages a file can make repeat without end (a node drawn on many paths
 // every frame, a route run every tick to an event its target lacks, each
 // copy of a PROTO saying what its declaration got wrong): each kind is
-// posted at most
-// five times in the life of the process, so a small file cannot write
-// megabytes.
+// posted at most five times in the life of the process, so a small file
+// cannot write megabytes.
 enum KsRepeatedMessage {
   kKsSayImageTexture,
   kKsSayBillboard,
