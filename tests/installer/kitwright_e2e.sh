@@ -25,6 +25,7 @@ pids=
 
 finish() {
   for p in $pids; do kill "$p" 2>/dev/null; done
+  kw_judge_crashes end
   e2e_summary
   exit
 }

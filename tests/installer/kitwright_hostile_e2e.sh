@@ -24,6 +24,7 @@ kw_real_profiles
 pids=
 finish() {
   for p in $pids; do kill "$p" 2>/dev/null; done
+  kw_judge_crashes end
   e2e_summary
   exit
 }

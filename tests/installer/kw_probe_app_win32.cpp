@@ -1,6 +1,7 @@
 // Stands in for an installed program: records that it started (and its
 // current folder) in $KW_MARKER_DIR\<file name>.started, then keeps a
-// window open until it is closed.
+// window open until it is closed. Started with "crash", it crashes at once
+// instead, as a program of the prefix that Wine's debugger must catch.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,7 +19,9 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+  if (std::strcmp(command_line, "crash") == 0)
+    RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   char path[MAX_PATH] = "";
   GetModuleFileNameA(nullptr, path, sizeof path);
   const char* name = std::strrchr(path, '\\');

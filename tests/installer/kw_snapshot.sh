@@ -9,10 +9,14 @@
 #   kw_snapshot NAME        $work/files.NAME: every entry of the prefix's
 #                           drive (type, size, time and hash of files, the
 #                           target of links, folders), and $work/reg.NAME:
-#                           both hives, one "key | value" line each
+#                           both hives, one "key | value" line each; first
+#                           kw_judge_crashes NAME
 #   kw_same NAME1 NAME2 [FILES-PATTERN [KEYS-PATTERN]]
 #                           fails unless the two differ only in file lines
 #                           and registry lines matching the extended patterns
+#   kw_judge_crashes WHEN   closes every "Program Error" box of Wine's
+#                           debugger; each fails the run unless the program
+#                           it names is one of Wine's own (then noted)
 #   kw_diff_files NAME1 NAME2 [PATTERN]
 #                           $work/files.diff: the file lines that differ,
 #                           those matching PATTERN left out
@@ -100,9 +104,13 @@ kw_real_profiles() {
 }
 
 # The registry export, one line per value with its key in front (hex
-# values joined from their continuation lines), sorted. Left out: the
-# device keys and display settings Wine writes afresh at each start.
-kw_volatile='^\[(HKEY_LOCAL_MACHINE\\(Hardware|System\\CurrentControlSet\\(Control\\(Class|DeviceClasses|Video|ServiceCurrent)|Enum|Hardware Profiles))|HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters)(\\|\])'
+# values joined from their continuation lines), sorted. Left out: what
+# Wine writes of its own accord at times of its own: the device keys and
+# display settings at each start of the prefix's session, the volumes its
+# mount manager records for the prefix's drives, and the settings of its
+# debugger and of the console window the debugger opens when any program
+# of the prefix crashes (which kw_judge_crashes judges).
+kw_volatile='^\[(HKEY_LOCAL_MACHINE\\(Hardware|System\\(MountedDevices|CurrentControlSet\\(Control\\(Class|DeviceClasses|Video|ServiceCurrent)|Enum|Hardware Profiles)))|HKEY_CURRENT_USER\\(Console|Software\\Wine\\(Temporary System Parameters|WineDbg)))(\\|\])'
 kw_reg_lines() {
   iconv -f UTF-16LE -t UTF-8 "$1" | tr -d '\r' | sed 's/^\xef\xbb\xbf//' | awk '
     /^\[/ { key = $0; print key " |"; next }
@@ -112,7 +120,31 @@ kw_reg_lines() {
     { gsub(/  +/, "", line); print key " | " line; line = "" }' | grep -Ev "$kw_volatile" | sort
 }
 
+# Wine's debugger shows a "Program Error" box naming a program of the
+# prefix that crashed, which waits until the box is answered; closing it
+# lets the program end. A program of Wine's own (its Windows folders hold
+# it) is only noted: a test of the installer cannot mend it.
+kw_error_box() {
+  timeout "$kw_guard" "$wine_run" "$driver" controls "Program Error" 2>/dev/null | tr -d '\r' |
+    sed -n 's/.*\[The program \(.*\) has encountered a serious problem.*/\1/p'
+}
+kw_judge_crashes() {
+  kw_system="$(e2e_build_root)/wineprefix-pristine/drive_c/windows"
+  kw_n=0
+  while kw_crashed=$(kw_error_box) && [ -n "$kw_crashed" ] && [ $kw_n -lt 10 ]; do
+    kw_n=$((kw_n + 1))
+    if [ -n "$(find "$kw_system" "$kw_system/system32" -maxdepth 1 -iname "$kw_crashed" 2>/dev/null)" ]; then
+      e2e_note "Wine's own $kw_crashed crashed (seen at $1)"
+    else
+      fail "$kw_crashed crashed (seen at $1)"
+    fi
+    timeout "$kw_guard" "$wine_run" "$driver" press "Program Error" 1 >/dev/null 2>&1
+    timeout "$kw_guard" "$wine_run" "$driver" gone "Program Error" >/dev/null 2>&1
+  done
+}
+
 kw_snapshot() {
+  kw_judge_crashes "$1"
   (
     cd "$LV_WINEPREFIX/drive_c" || exit 1
     find . -type f -exec md5sum {} + | sed 's/^\([0-9a-f]*\)  /\1\t/' >"$work/hash.tmp"

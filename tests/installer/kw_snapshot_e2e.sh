@@ -4,9 +4,10 @@
 # stage copy scheduled for deletion as the uninstaller schedules it, the
 # session ended between two listings, and the copy gone, the listings are
 # the same. The same two listings taken without the exclusion differ, so
-# the test sees what it is about.
-# Usage: kw_snapshot_e2e.sh driver.exe wine-run.sh
-driver=$1 wine_run=$2
+# the test sees what it is about. A program that crashes between two
+# listings leaves them the same too, and the crash fails the run.
+# Usage: kw_snapshot_e2e.sh driver.exe probe_app.exe wine-run.sh
+driver=$1 probe=$2 wine_run=$3
 . "$(dirname "$0")/../support/e2e.sh"
 e2e_init kw_snapshot "$wine_run" 1280x1024x24 fresh
 . "$(dirname "$0")/kw_snapshot.sh"
@@ -54,4 +55,27 @@ e2e_drive delete-at-restart 'C:\KwOther.txt' || kw_setup_fail "other deletion no
 kw_snapshot s2
 grep -qF 'names:\??\C:\KwOther.txt|' "$work/reg.s2" ||
   fail "a pending deletion of another file was left out: $(grep Pending "$work/reg.s2")"
+
+# A program that crashes between two listings: Wine's debugger writes its
+# own settings and its console window's, which the listings leave out,
+# and shows a box naming the program, which the next listing closes and
+# judges: a program not of Wine's own fails the run. (Under qemu-user the
+# debugger is switched off.)
+if [ "$LV_I386_EMULATED" != 1 ]; then
+  reg_there() { timeout 60 "$wine_run" reg query "$1" >/dev/null 2>&1; }
+  reg_there 'HKCU\Console' && kw_setup_fail "console settings before any crash"
+  kw_snapshot c0
+  "$wine_run" "$probe" crash >/dev/null 2>&1 &
+  crash_pid=$!
+  e2e_wait 10 e2e_drive wait "Program Error" >/dev/null || kw_setup_fail "no box of Wine's debugger"
+  e2e_wait 300 reg_there 'HKCU\Console' || kw_setup_fail "the debugger wrote no console settings"
+  failures_before=$failures
+  kw_snapshot c1 >"$work/c1.out"
+  grep -q '^FAIL: kw_probe_app\.exe crashed (seen at c1)$' "$work/c1.out" &&
+    [ "$failures" -eq $((failures_before + 1)) ] || judged=no
+  failures=$failures_before
+  [ "$judged" = no ] && fail "the crash was not judged as the probe's: $(cat "$work/c1.out")"
+  e2e_wait 300 e2e_ended "$crash_pid" || fail "the crashed program did not end when its box was closed"
+  kw_same c0 c1
+fi
 e2e_summary
