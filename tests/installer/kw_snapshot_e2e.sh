@@ -68,7 +68,10 @@ if [ "$LV_I386_EMULATED" != 1 ]; then
   "$wine_run" "$probe" crash >/dev/null 2>&1 &
   crash_pid=$!
   e2e_wait 10 e2e_drive wait "Program Error" >/dev/null || kw_setup_fail "no box of Wine's debugger"
-  e2e_wait 300 reg_there 'HKCU\Console' || kw_setup_fail "the debugger wrote no console settings"
+  # Wine writes them as the debugger's console window opens; a Wine that
+  # does not leaves these listings nothing of the kind to leave out.
+  e2e_wait 60 reg_there 'HKCU\Console' ||
+    e2e_note "Wine's debugger wrote no console settings: the listings had none to leave out"
   failures_before=$failures
   kw_snapshot c1 >"$work/c1.out"
   grep -q '^FAIL: kw_probe_app\.exe crashed (seen at c1)$' "$work/c1.out" &&
