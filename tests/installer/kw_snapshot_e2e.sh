@@ -65,8 +65,8 @@ if [ "$LV_I386_EMULATED" != 1 ]; then
   reg_there() { timeout 60 "$wine_run" reg query "$1" >/dev/null 2>&1; }
   reg_there 'HKCU\Console' && kw_setup_fail "console settings before any crash"
   kw_snapshot c0
-  "$wine_run" "$probe" crash >/dev/null 2>&1 &
-  crash_pid=$!
+  e2e_start_held "$work/crash.out" "$probe" crash
+  crash_pid=$e2e_pid
   e2e_wait 10 e2e_drive wait "Program Error" >/dev/null || kw_setup_fail "no box of Wine's debugger"
   # Wine writes them as the debugger's console window opens; a Wine that
   # does not leaves these listings nothing of the kind to leave out.
@@ -78,7 +78,9 @@ if [ "$LV_I386_EMULATED" != 1 ]; then
     [ "$failures" -eq $((failures_before + 1)) ] || judged=no
   failures=$failures_before
   [ "$judged" = no ] && fail "the crash was not judged as the probe's: $(cat "$work/c1.out")"
-  e2e_wait 300 e2e_ended "$crash_pid" || fail "the crashed program did not end when its box was closed"
+  # Closing the box lets the debugger end it with the exception's code.
+  e2e_await_end "$crash_pid" 3221225477 >/dev/null ||
+    fail "the crashed program did not end as its box was closed"
   kw_same c0 c1
 fi
 e2e_summary

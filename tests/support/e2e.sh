@@ -247,14 +247,16 @@ e2e_note() {
 # e2e_exit_is STATUS CODE WANT [SEEN]: whether a program whose Unix process
 # ended with STATUS (empty: not a process of the test's), and whose Windows
 # exit code a holder of its process saw as CODE (empty: not seen), ended
-# with WANT. Wine's server kills a process that has given its code but is
-# slow to leave (status 137, SIGKILL's), so that status stands for the code
+# with WANT. A Unix status holds the code's low byte alone (an exception's
+# code 3221225477 ends the process with status 5). Wine's server kills a
+# process that has given its code but is slow to leave (status 137,
+# SIGKILL's), so that status stands for the code
 # when the code came while the process still lived (SEEN "running"); a
 # process killed while it runs is said to give code 0, so a code seen only
 # after the kill is no code at all. Without a code seen nothing passes.
 e2e_exit_is() {
   [ -n "$2" ] && [ "$2" = "$3" ] || return 1
-  [ -z "$1" ] || [ "$1" -eq "$3" ] || { [ "$1" -eq 137 ] && [ "$4" = running ]; }
+  [ -z "$1" ] || [ "$1" -eq $(($3 % 256)) ] || { [ "$1" -eq 137 ] && [ "$4" = running ]; }
 }
 # Whether the process $1 lives: a zombie has ended.
 e2e_lives() {
@@ -326,7 +328,7 @@ e2e_await_end() {
     fail "${e2e_what:-the program}: $e2e_said: want $2"
     return 1
   fi
-  [ -z "$status" ] || [ "$status" -eq "$2" ] ||
+  [ -z "$status" ] || [ "$status" -eq $(($2 % 256)) ] ||
     e2e_note "${e2e_what:-the program} gave exit code $2 and Wine's server then killed it (status $status)"
 }
 e2e_window_of() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" ]; }

@@ -26,6 +26,9 @@ no|1|0|1|
 no|0|1|1|
 no|139|1|1|running
 no|143|1|1|running
+yes|5|3221225477|3221225477|
+no|7|3221225477|3221225477|
+no|5|5|3221225477|
 TABLE
 # The holder's words, stamped: a code that came while the process lived.
 work=$(mktemp -d) || exit 1
