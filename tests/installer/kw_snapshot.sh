@@ -140,6 +140,8 @@ kw_judge_crashes() {
     fi
     timeout "$kw_guard" "$wine_run" "$driver" press "Program Error" 1 >/dev/null 2>&1
     timeout "$kw_guard" "$wine_run" "$driver" gone "Program Error" >/dev/null 2>&1
+    # The debugger's trace file is deleted as it ends, with its window.
+    timeout "$kw_guard" "$wine_run" "$driver" gone "Wine Debugger" >/dev/null 2>&1
   done
 }
 

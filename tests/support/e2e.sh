@@ -258,10 +258,16 @@ e2e_exit_is() {
   [ -n "$2" ] && [ "$2" = "$3" ] || return 1
   [ -z "$1" ] || [ "$1" -eq $(($3 % 256)) ] || { [ "$1" -eq 137 ] && [ "$4" = running ]; }
 }
-# Whether the process $1 lives: a zombie has ended.
+# Whether the process $1 lives: a zombie has ended, and so has a process
+# whose exit has begun (the kernel's PF_EXITING flag, 0x4, in the stat
+# line's flags): a killed one closes its files, so that Wine's server can
+# say it ended, before it is a zombie. ($e2e_proc: /proc unless a test
+# gives other stat lines.)
 e2e_lives() {
-  e2e_st=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null) && [ -n "$e2e_st" ] || return 1
+  e2e_st=$(sed 's/^.*) //' "${e2e_proc:-/proc}/$1/stat" 2>/dev/null) && [ -n "$e2e_st" ] || return 1
   case $e2e_st in Z* | X*) return 1 ;; esac
+  set -- $e2e_st
+  [ $(($7 & 4)) -eq 0 ]
 }
 # Copies the holder's lines without CRs; its "exit code" line gets "while
 # running" when the Unix process $1 still lived as the code came.

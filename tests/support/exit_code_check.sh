@@ -55,4 +55,20 @@ e2e_wait 50 sh -c "sed 's/^.*) //' /proc/\$(cat '$work/zombie')/stat 2>/dev/null
 e2e_lives "$(cat "$work/zombie")" && fail "a zombie was taken as living"
 kill "$parent" 2>/dev/null
 wait "$parent" 2>/dev/null
+e2e_lives $$ || fail "this shell was taken as ended"
+# Stat lines of processes in each state: whether each lives (the flags
+# field of a process whose exit has begun holds 0x4).
+mkdir -p "$work/proc/1" && e2e_proc=$work/proc
+while IFS='|' read -r want line; do
+  printf '%s\n' "$line" >"$work/proc/1/stat"
+  if e2e_lives 1; then got=yes; else got=no; fi
+  [ "$got" = "$want" ] || fail "stat line [$line]: taken as living: $got, want $want"
+done <<STAT
+yes|1 (wine64-preload) S 0 1 1 0 -1 4194560 913 0 0 0
+yes|1 (a (b) c) R 0 1 1 0 -1 4194304 913 0 0 0
+no|1 (lumaview.exe) R 0 1 1 0 -1 4194564 913 0 0 0
+no|1 (lumaview.exe) D 0 1 1 0 -1 4 913 0 0 0
+no|1 (lumaview.exe) Z 0 1 1 0 -1 4194564 913 0 0 0
+STAT
+e2e_proc=
 e2e_summary
