@@ -78,9 +78,14 @@ if [ "$LV_I386_EMULATED" != 1 ]; then
     [ "$failures" -eq $((failures_before + 1)) ] || judged=no
   failures=$failures_before
   [ "$judged" = no ] && fail "the crash was not judged as the probe's: $(cat "$work/c1.out")"
-  # Closing the box lets the debugger end it with the exception's code.
-  e2e_await_end "$crash_pid" 3221225477 >/dev/null ||
-    fail "the crashed program did not end as its box was closed"
+  # Closing the box lets the program end with the exception's code: by its
+  # own exit or by the debugger's kill (status 137), as Wine chooses; the
+  # code the holder saw is what counts.
+  failures_before=$failures
+  e2e_await_end "$crash_pid" 3221225477 >"$work/crash.said"
+  failures=$failures_before
+  [ "$e2e_code" = 3221225477 ] ||
+    fail "the crashed program did not end with the exception's code as its box was closed: $(cat "$work/crash.said")"
   kw_same c0 c1
 fi
 e2e_summary
