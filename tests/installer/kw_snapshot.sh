@@ -133,7 +133,9 @@ kw_judge_crashes() {
   kw_n=0
   while kw_crashed=$(kw_error_box) && [ -n "$kw_crashed" ] && [ $kw_n -lt 10 ]; do
     kw_n=$((kw_n + 1))
-    if [ -n "$(find "$kw_system" "$kw_system/system32" -maxdepth 1 -iname "$kw_crashed" 2>/dev/null)" ]; then
+    # The name compared whole, not as a pattern: "[e]xplorer.exe" is a
+    # program's name of its own.
+    if ls "$kw_system" "$kw_system/system32" 2>/dev/null | grep -qixF -- "$kw_crashed"; then
       e2e_note "Wine's own $kw_crashed crashed (seen at $1)"
     else
       fail "$kw_crashed crashed (seen at $1)"

@@ -72,7 +72,7 @@ if [ "$LV_I386_EMULATED" != 1 ]; then
   # does not leaves these listings nothing of the kind to leave out.
   e2e_wait 60 reg_there 'HKCU\Console' ||
     e2e_note "Wine's debugger wrote no console settings: the listings had none to leave out"
-  failures_before=$failures
+  failures_before=$failures judged=
   kw_snapshot c1 >"$work/c1.out"
   grep -q '^FAIL: kw_probe_app\.exe crashed (seen at c1)$' "$work/c1.out" &&
     [ "$failures" -eq $((failures_before + 1)) ] || judged=no
